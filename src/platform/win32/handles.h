@@ -1,0 +1,28 @@
+#pragma once
+// Move-only owners of Win32 handles; copying one does not compile.
+
+#include <windows.h>
+
+#include <memory>
+
+namespace vi {
+
+struct HandleCloser {
+  void operator()(HANDLE h) const {
+    if (h != nullptr && h != INVALID_HANDLE_VALUE) CloseHandle(h);
+  }
+};
+
+// A kernel handle; INVALID_HANDLE_VALUE (what CreateFileW fails with) counts as empty.
+class FileHandle {
+ public:
+  explicit FileHandle(HANDLE h = nullptr) : handle_(h == INVALID_HANDLE_VALUE ? nullptr : h) {}
+  HANDLE get() const { return handle_.get(); }
+  explicit operator bool() const { return handle_ != nullptr; }
+  void reset(HANDLE h = nullptr) { handle_.reset(h == INVALID_HANDLE_VALUE ? nullptr : h); }
+
+ private:
+  std::unique_ptr<void, HandleCloser> handle_;
+};
+
+}  // namespace vi
