@@ -1,0 +1,64 @@
+#pragma once
+// The file operations the core needs. Paths are in the installer's Windows form (drive letters,
+// backslashes); the POSIX implementation maps them for native tests.
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace vi {
+
+using Path = std::u16string;
+
+// An open file; closed when destroyed. Failures throw InstallerError with the system's text.
+class File {
+ public:
+  virtual ~File() = default;
+  // Bytes read, 0 at the end.
+  virtual std::size_t Read(char* buffer, std::size_t capacity) = 0;
+  // Bytes written; fewer than asked only when the medium is full.
+  virtual std::size_t Write(const char* data, std::size_t size) = 0;
+  virtual std::int64_t Size() = 0;
+};
+
+struct LocalTime {
+  int year, month, day, hour, minute, second;
+};
+
+enum class ReadResult { Ok, Missing, Unreadable };
+
+class FileSystem {
+ public:
+  virtual ~FileSystem() = default;
+
+  // An existing file opened for reading and writing, others allowed to read and write; null
+  // when it cannot be opened so (missing, read-only, locked).
+  virtual std::unique_ptr<File> OpenExisting(const Path& path) = 0;
+  // Creates the file or truncates an existing one; throws on failure.
+  virtual std::unique_ptr<File> Create(const Path& path) = 0;
+  // The whole content, or why there is none.
+  virtual ReadResult ReadAll(const Path& path, std::string& content) = 0;
+
+  virtual bool Exists(const Path& path) = 0;
+  // A directory; a symbolic link or junction counts only when it can also be opened.
+  virtual bool IsDirectory(const Path& path) = 0;
+  // False when the file could not be removed (missing included).
+  virtual bool Remove(const Path& path) = 0;
+  // Moves `from` over `to`, replacing it in one step; throws on failure.
+  virtual void Replace(const Path& from, const Path& to) = 0;
+  // One level; 0 when created, otherwise the system's error code (183: it exists already,
+  // 3: the path was not found, 5: access denied).
+  virtual int MakeDirectory(const Path& path) = 0;
+
+  // Gives `to` the last-write time of `from`, as a local file-system date with two-second
+  // resolution (an odd second is dropped). False when that failed.
+  virtual bool CopyModificationTime(const Path& from, const Path& to) = 0;
+  virtual LocalTime Now() = 0;
+
+  // Free bytes available to this user on the volume of a root such as "C:\"; nothing when
+  // it cannot be queried.
+  virtual std::optional<std::int64_t> FreeBytes(const Path& root) = 0;
+};
+
+}  // namespace vi
