@@ -52,16 +52,15 @@ std::optional<std::int64_t> ParseSize(std::string_view text) {
 
 }  // namespace
 
-FtpClient::FtpClient(Network& network, FtpOptions options)
-    : network_(network), options_(options) {}
+FtpClient::FtpClient(Network& network, FtpOptions options) : network_(network), options_(options) {}
 
 void FtpClient::Connect(const FtpEndpoint& endpoint) {
   const std::string user = CommandArgument(endpoint.user, u"Benutzernamen");
   const std::string password = CommandArgument(endpoint.password, u"Kennwort");
   Disconnect();
   epsvRefused_ = false;
-  control_.Open(network_.Connect(Utf16ToUtf8(endpoint.host), endpoint.port,
-                                 options_.connectTimeout, options_.cancel));
+  control_.Open(network_.Connect(Utf16ToUtf8(endpoint.host), endpoint.port, options_.connectTimeout,
+                                 options_.cancel));
   try {
     LogIn(user, password);
   } catch (...) {
@@ -112,9 +111,9 @@ void FtpClient::Retrieve(std::u16string_view remotePath, ByteSink& sink,
 
   const FtpReply start = Command("RETR " + path);
   if (start.Negative()) {
-    throw InstallerError((start.code == 550 ? u"Datei nicht gefunden: "
-                                            : u"Der FTP-Server verweigert die Datei ") +
-                         std::u16string(remotePath) + Quoted(start));
+    throw InstallerError(
+        (start.code == 550 ? u"Datei nicht gefunden: " : u"Der FTP-Server verweigert die Datei ") +
+        std::u16string(remotePath) + Quoted(start));
   }
   if (!start.Preliminary()) Unexpected(start);
 
@@ -210,8 +209,7 @@ std::uint16_t FtpClient::PassivePortOfServer() {
 std::unique_ptr<TcpConnection> FtpClient::OpenDataConnection() {
   const std::uint16_t port = PassivePortOfServer();
   try {
-    return network_.Connect(control_.PeerAddress(), port, options_.connectTimeout,
-                            options_.cancel);
+    return network_.Connect(control_.PeerAddress(), port, options_.connectTimeout, options_.cancel);
   } catch (const NetworkError& error) {
     if (error.failure() == NetFailure::Cancelled) {
       control_.Close();

@@ -12,8 +12,7 @@ bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 // The code of a line that begins with three digits, the first one 1 to 5; 0 otherwise.
 int CodeOf(std::string_view line) {
-  if (line.size() < 3 || line[0] < '1' || line[0] > '5' || !IsDigit(line[1]) ||
-      !IsDigit(line[2])) {
+  if (line.size() < 3 || line[0] < '1' || line[0] > '5' || !IsDigit(line[1]) || !IsDigit(line[2])) {
     return 0;
   }
   return (line[0] - '0') * 100 + (line[1] - '0') * 10 + (line[2] - '0');

@@ -9,7 +9,15 @@
 
 namespace vi {
 
-enum class NetFailure { HostNotFound, Refused, ConnectTimeout, IdleTimeout, Reset, Cancelled, System };
+enum class NetFailure {
+  HostNotFound,
+  Refused,
+  ConnectTimeout,
+  IdleTimeout,
+  Reset,
+  Cancelled,
+  System
+};
 
 class NetworkError : public InstallerError {
  public:

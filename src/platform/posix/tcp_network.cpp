@@ -43,7 +43,8 @@ bool WaitFor(const Socket& socket, short events, const Deadline& deadline,
     const auto left = deadline.Left();
     if (left.count() <= 0) return false;
     pollfd entry{socket.get(), events, 0};
-    const int ready = poll(&entry, 1, static_cast<int>(std::min(left, kCancelPollInterval).count()));
+    const int ready =
+        poll(&entry, 1, static_cast<int>(std::min(left, kCancelPollInterval).count()));
     if (ready > 0) return true;
     if (ready < 0 && errno != EINTR) throw NetworkError::System(errno);
   }
@@ -139,8 +140,7 @@ Socket Dial(const addrinfo& address, const Deadline& deadline, const CancelToken
 class PosixNetwork : public Network {
  public:
   std::unique_ptr<TcpConnection> Connect(std::string_view host, std::uint16_t port,
-                                         milliseconds timeout,
-                                         const CancelToken* cancel) override {
+                                         milliseconds timeout, const CancelToken* cancel) override {
     const Deadline deadline(timeout);
     addrinfo hints{};
     hints.ai_family = AF_UNSPEC;

@@ -86,8 +86,8 @@ NetworkError ErrorOf(int code) {
 
 class WinsockConnection : public TcpConnection {
  public:
-  WinsockConnection(std::shared_ptr<WinsockSession> session, SocketHandle socket,
-                    std::string peer, const CancelToken* cancel)
+  WinsockConnection(std::shared_ptr<WinsockSession> session, SocketHandle socket, std::string peer,
+                    const CancelToken* cancel)
       : session_(std::move(session)),
         socket_(std::move(socket)),
         peer_(std::move(peer)),
@@ -176,8 +176,7 @@ SocketHandle Dial(const ADDRINFOW& address, const Deadline& deadline, const Canc
 class WinsockNetwork : public Network {
  public:
   std::unique_ptr<TcpConnection> Connect(std::string_view host, std::uint16_t port,
-                                         milliseconds timeout,
-                                         const CancelToken* cancel) override {
+                                         milliseconds timeout, const CancelToken* cancel) override {
     const Deadline deadline(timeout);
     ADDRINFOW hints{};
     hints.ai_family = AF_UNSPEC;
