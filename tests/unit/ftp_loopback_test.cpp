@@ -3,12 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <thread>
 
 #include "core/error.h"
 #include "core/ftp/ftp_client.h"
 #include "core/text/convert.h"
 #include "platform/network.h"
-#include "unit/support/background_task.h"
 #include "unit/support/ftp_test_server.h"
 #include "unit/support/string_sink.h"
 
@@ -192,15 +192,13 @@ TEST_F(FtpLoopback, StopsATransferWithinASecondOfCancelling) {
   client.SetBinary();
   Clock::time_point cancelled;
   StringSink sink;
-  std::string message;
-  {
-    BackgroundTask stopper([&] {
-      SleepFor(milliseconds(700));
-      cancelled = Clock::now();
-      cancel.Cancel();
-    });
-    message = MessageOf([&] { client.Retrieve(u"/big.bin", sink); });
-  }
+  std::thread stopper([&] {
+    std::this_thread::sleep_for(milliseconds(700));
+    cancelled = Clock::now();
+    cancel.Cancel();
+  });
+  const std::string message = MessageOf([&] { client.Retrieve(u"/big.bin", sink); });
+  stopper.join();
   EXPECT_LT(Clock::now() - cancelled, milliseconds(1000));
   EXPECT_NE(message.find("Abgebrochen."), std::string::npos) << message;
   EXPECT_GT(sink.bytes.size(), 0u);
