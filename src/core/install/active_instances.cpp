@@ -1,5 +1,7 @@
 #include "core/install/active_instances.h"
 
+#include <utility>
+
 #include "core/ask/ask_layout.h"
 #include "core/text/convert.h"
 #include "core/ui/modal_result.h"
