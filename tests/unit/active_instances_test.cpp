@@ -88,6 +88,7 @@ TEST(ActiveInstancesCaption, CountThenXActive) {
 class ConfirmNoActiveInstancesTest : public testing::Test {
  protected:
   void SetUp() override { UiLanguage = 2; }
+  void TearDown() override { UiLanguage = savedLanguage_; }
 
   // Asks, records the caption, and answers with the next answer after letting `between` change
   // the files.
@@ -110,6 +111,9 @@ class ConfirmNoActiveInstancesTest : public testing::Test {
   FakeFileSystem files;
   std::vector<std::u16string> captions;
   std::u16string lastMessage;
+
+ private:
+  const std::uint8_t savedLanguage_ = UiLanguage;
 };
 
 TEST_F(ConfirmNoActiveInstancesTest, NoListFileNoQuestion) {
