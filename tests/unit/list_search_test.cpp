@@ -91,5 +91,17 @@ TEST(FolderFromListClick, TakesFolderLinesButNeverLogLines) {
   EXPECT_EQ(FolderFromListClick(list), u" >");
 }
 
+TEST(RecordChosenFolder, SelectsFirstLineBeginningWithFolderElseAppends) {
+  MemoryListBox list({u"> run", u"C:\\temp\\sub", u"C:\\temp"});
+  RecordChosenFolder(list, u"C:\\temp");
+  EXPECT_EQ(list.selected, 1);
+  EXPECT_EQ(list.Count(), 3);
+
+  RecordChosenFolder(list, u"c:\\temp");
+  EXPECT_EQ(list.lines.back(), u"c:\\temp");
+  EXPECT_EQ(list.selected, 3);
+  EXPECT_EQ(list.Count(), 4);
+}
+
 }  // namespace
 }  // namespace vi
