@@ -1,0 +1,146 @@
+#pragma once
+// A file system held in memory, for tests of code that reads, writes or creates files. Paths are
+// compared exactly; drive roots ("c:") always exist as directories.
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "core/error.h"
+#include "core/fs/file_system.h"
+
+namespace vi {
+
+class FakeFileSystem : public FileSystem {
+ public:
+  std::map<Path, std::string> files;
+  std::set<Path> directories;
+  // Files that exist but cannot be opened or read (locked).
+  std::set<Path> locked;
+  // Free bytes by root ("C:\"); a root not listed cannot be queried.
+  std::map<Path, std::int64_t> freeBytes;
+  // Error codes MakeDirectory reports for a path instead of creating it.
+  std::map<Path, int> makeDirectoryErrors;
+  std::map<Path, LocalTime> modificationTimes;
+  LocalTime now{2024, 1, 2, 3, 4, 6};
+  // Bytes the medium still takes; a write beyond them is cut short.
+  std::size_t spaceLeft = SIZE_MAX;
+  // Every path passed to Remove, in order.
+  std::vector<Path> removeCalls;
+  // Every query of FreeBytes, in order.
+  std::vector<Path> freeBytesQueries;
+
+  std::unique_ptr<File> OpenExisting(const Path& path) override {
+    if (!files.contains(path) || locked.contains(path)) return nullptr;
+    return std::make_unique<MemoryFile>(files[path], spaceLeft);
+  }
+
+  std::unique_ptr<File> Create(const Path& path) override {
+    if (locked.contains(path) || IsDirectory(path) || !ParentExists(path)) {
+      throw InstallerError(u"cannot create " + path);
+    }
+    std::string& content = files[path];
+    content.clear();
+    return std::make_unique<MemoryFile>(content, spaceLeft);
+  }
+
+  ReadResult ReadAll(const Path& path, std::string& content) override {
+    if (!files.contains(path)) return ReadResult::Missing;
+    if (locked.contains(path)) return ReadResult::Unreadable;
+    content = files[path];
+    return ReadResult::Ok;
+  }
+
+  bool Exists(const Path& path) override { return files.contains(path) || IsDirectory(path); }
+
+  bool IsDirectory(const Path& path) override {
+    return directories.contains(path) || IsDriveRoot(path);
+  }
+
+  bool Remove(const Path& path) override {
+    removeCalls.push_back(path);
+    if (locked.contains(path)) return false;
+    return files.erase(path) == 1;
+  }
+
+  void Replace(const Path& from, const Path& to) override {
+    if (!files.contains(from) || locked.contains(from) || locked.contains(to)) {
+      throw InstallerError(u"cannot replace " + to);
+    }
+    files[to] = std::move(files[from]);
+    files.erase(from);
+  }
+
+  int MakeDirectory(const Path& path) override {
+    if (const auto error = makeDirectoryErrors.find(path); error != makeDirectoryErrors.end()) {
+      return error->second;
+    }
+    if (Exists(path)) return 183;
+    if (!ParentExists(path)) return 3;
+    directories.insert(path);
+    return 0;
+  }
+
+  bool CopyModificationTime(const Path& from, const Path& to) override {
+    const auto time = modificationTimes.find(from);
+    if (time == modificationTimes.end() || !files.contains(to)) return false;
+    LocalTime copied = time->second;
+    copied.second -= copied.second % 2;
+    modificationTimes[to] = copied;
+    return true;
+  }
+
+  LocalTime Now() override { return now; }
+
+  std::optional<std::int64_t> FreeBytes(const Path& root) override {
+    freeBytesQueries.push_back(root);
+    const auto found = freeBytes.find(root);
+    if (found == freeBytes.end()) return std::nullopt;
+    return found->second;
+  }
+
+ private:
+  // Reads and writes one file's content in place, from a position that starts at 0.
+  class MemoryFile : public File {
+   public:
+    MemoryFile(std::string& content, std::size_t& spaceLeft)
+        : content_(content), spaceLeft_(spaceLeft) {}
+    std::size_t Read(char* buffer, std::size_t capacity) override {
+      const std::size_t count = std::min(capacity, content_.size() - position_);
+      std::memcpy(buffer, content_.data() + position_, count);
+      position_ += count;
+      return count;
+    }
+    std::size_t Write(const char* data, std::size_t size) override {
+      const std::size_t overwritten = std::min(size, content_.size() - position_);
+      const std::size_t count = std::min(size, overwritten + spaceLeft_);
+      content_.replace(position_, overwritten, data, count);
+      spaceLeft_ -= count - std::min(count, overwritten);
+      position_ += count;
+      return count;
+    }
+    std::int64_t Size() override { return static_cast<std::int64_t>(content_.size()); }
+
+   private:
+    std::string& content_;
+    std::size_t& spaceLeft_;
+    std::size_t position_ = 0;
+  };
+
+  static bool IsDriveRoot(const Path& path) {
+    return (path.size() == 2 && path[1] == u':') || (path.size() == 3 && path.ends_with(u":\\"));
+  }
+
+  bool ParentExists(const Path& path) {
+    const std::size_t separator = path.rfind(u'\\');
+    return separator == Path::npos || IsDirectory(path.substr(0, separator));
+  }
+};
+
+}  // namespace vi
