@@ -1,7 +1,7 @@
 #include "platform/file_digest.h"
 
-#include <bcrypt.h>
 #include <windows.h>
+#include <bcrypt.h>
 
 #include <memory>
 #include <vector>
