@@ -6,8 +6,8 @@
 #include <filesystem>
 
 #include "platform/local_file_system.h"
-#include "support/forwarding_file_system.h"
-#include "support/scratch_folder.h"
+#include "unit/support/forwarding_file_system.h"
+#include "unit/support/scratch_folder.h"
 
 namespace vi {
 namespace {
@@ -138,7 +138,9 @@ TEST_F(CopyFileVerifiedTest, PathsLongerThan259UnitsAreInvalidFileNames) {
 
   // 259 units are fine: the missing source is reported, a destination is written.
   EXPECT_FALSE(CopyFileVerified(files, host, named(259), named(259), 1, false));
-  EXPECT_EQ(host.messages.size(), 1u);
+  // A long destination counts only once the source is open.
+  EXPECT_FALSE(CopyFileVerified(files, host, named(259), named(260), 1, false));
+  EXPECT_EQ(host.messages.size(), 2u);
   EXPECT_TRUE(CopyFileVerified(files, host, source, named(259), 1, false));
 
   // 260 units: refused before anything is opened or shown.
@@ -150,7 +152,7 @@ TEST_F(CopyFileVerifiedTest, PathsLongerThan259UnitsAreInvalidFileNames) {
       EXPECT_EQ(error.message(), InvalidFileNameError().message());
     }
   }
-  EXPECT_EQ(host.messages.size(), 1u);
+  EXPECT_EQ(host.messages.size(), 2u);
   EXPECT_EQ(folder.Read("source"), "abc");
 }
 

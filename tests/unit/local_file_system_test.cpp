@@ -6,7 +6,7 @@
 #include <filesystem>
 
 #include "core/error.h"
-#include "support/scratch_folder.h"
+#include "unit/support/scratch_folder.h"
 
 namespace vi {
 namespace {

@@ -5,7 +5,7 @@
 #include "core/error.h"
 #include "core/text/convert.h"
 #include "platform/local_file_system.h"
-#include "support/scratch_folder.h"
+#include "unit/support/scratch_folder.h"
 
 namespace vi {
 namespace {
