@@ -163,6 +163,9 @@ TEST_F(InstallationRunTest, RepeatedInstallationKeepsDatedCopiesAndNeverReplaces
   }
   EXPECT_EQ(fs::last_write_time(folder.native(DatedCopy("runArgs"))), FileTime(1623752430));
   EXPECT_EQ(folder.Names().size(), std::size(kNames) + 3);
+  for (const std::string& tool : kSideTools) {
+    EXPECT_EQ(std::count(remote.calls.begin(), remote.calls.end(), "get /" + tool), 0) << tool;
+  }
   EXPECT_TRUE(view.Did("launch"));
 }
 
@@ -176,7 +179,7 @@ TEST_F(InstallationRunTest, AMissingConfigurationFileStopsTheRunButKeepsTheOldOn
 
   EXPECT_EQ(view.log.lines, (Lines{u"> to " + Dir(), u"> /paneSet.txt",
                                    u">   \"550 /paneSet.txt: No such file.\""}));
-  EXPECT_EQ(view.log.selected, 2);
+  EXPECT_EQ(view.selections, (std::vector<int>{0, 2}));  // never the source line
   EXPECT_EQ(folder.Read("paneSet.txt"), OldContent("paneSet.txt"));
   EXPECT_EQ(folder.Read(DatedCopy("paneSet")), OldContent("paneSet.txt"));
   for (const std::string& tool : kSideTools) EXPECT_EQ(folder.Read(tool), NewContent(tool));

@@ -81,6 +81,8 @@ TEST(Settings, RefusesWhatIsMissingOrUnusableAndNamesIt) {
        p + u"[Sha256] Veltrano.exe ist keine SHA-256-Prüfsumme aus 64 Hexadezimalziffern."},
       {Complete(kServer) + "Veltrano.exe=" + kDigestA.substr(1) + "g\n",
        p + u"[Sha256] Veltrano.exe ist keine SHA-256-Prüfsumme aus 64 Hexadezimalziffern."},
+      {Complete(kServer) + "Veltrano.exe=" + kDigestA + "!\n",
+       p + u"[Sha256] Veltrano.exe ist keine SHA-256-Prüfsumme aus 64 Hexadezimalziffern."},
       {Complete(kServer) + "Veltrano.exe=" + kDigestA + "0\n",
        p + u"[Sha256] Veltrano.exe ist keine SHA-256-Prüfsumme aus 64 Hexadezimalziffern."},
       {Complete(kServer + "no equals sign\n"), p + u"Zeile 5 ist kein Eintrag der Form Name=Wert."},

@@ -41,6 +41,7 @@ class RecordingRunView : public RunView {
   void AddLogLine(std::u16string line) override {
     log.Append(line);
     log.Select(log.Count() - 1);
+    selections.push_back(log.selected);
     if (onLogLine) onLogLine();
   }
   void AppendLogLine(std::u16string line) override { log.Append(line); }
@@ -76,6 +77,8 @@ class RecordingRunView : public RunView {
   std::vector<Launch> launches;
   std::vector<RunProgress> progress;
   MemoryListBox log;
+  // Every line the log selected, in order.
+  std::vector<int> selections;
   int pumps = 0;
 
  private:
