@@ -49,6 +49,8 @@ const std::vector<SplitCase> kSplitCases = {
     {"unfinished reply waits", "226 Done\r\n230-more to come\r\n", {{226, "226 Done"}}},
 };
 
+void PrintTo(const SplitCase& split, std::ostream* out) { *out << split.name; }
+
 class ReplySplitting : public ::testing::TestWithParam<SplitCase> {};
 
 TEST_P(ReplySplitting, GivesTheSameRepliesWholeOrByteByByte) {

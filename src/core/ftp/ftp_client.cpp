@@ -221,7 +221,11 @@ std::unique_ptr<TcpConnection> FtpClient::OpenDataConnection() {
 
 FtpReply FtpClient::Command(std::string_view command) {
   control_.Send(command, options_.idleTimeout);
-  return control_.Read(options_.idleTimeout);
+  const FtpReply reply = control_.Read(options_.idleTimeout);
+  if (!control_.IsOpen()) {
+    throw InstallerError(u"Der FTP-Server hat die Verbindung beendet" + Quoted(reply) + u".");
+  }
+  return reply;
 }
 
 void FtpClient::Unexpected(const FtpReply& reply) {
