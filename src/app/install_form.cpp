@@ -149,6 +149,7 @@ std::optional<LRESULT> TinstallForm::OnCreate(WPARAM, LPARAM lparam) {
   CreateControls(*this, window_, instance, font_.get(), listFont_.get());
   lboxList = NativeListBox(lbox);
   SendMessageW(lbox, LB_SETITEMHEIGHT, 0, Scaled(20));
+  SendMessageW(desktopCb, BM_SETCHECK, BST_CHECKED, 0);
   for (const std::u16string_view name : kLanguageNames) {
     SendMessageW(langbox, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(std::u16string(name).c_str()));
   }

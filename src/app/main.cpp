@@ -11,7 +11,7 @@
 
 namespace {
 
-void InitCommonControls() {
+void InitControlClasses() {
   INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES | ICC_PROGRESS_CLASS |
                                                      ICC_BAR_CLASSES | ICC_WIN95_CLASSES};
   InitCommonControlsEx(&controls);
@@ -34,7 +34,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int show) {
   return vi::CatchAtBoundary(
       [&] {
         const vi::ComApartment com;
-        InitCommonControls();
+        InitControlClasses();
         const std::unique_ptr<vi::FileSystem> files = vi::CreateLocalFileSystem();
         vi::TinstallForm installForm(instance, *files);
         installForm.Show(show);

@@ -132,12 +132,10 @@ ImageListHandle ShapesFacePicture() {
   Pixels face(16, 16);
   face.FillCircle(8, 8, 7.5, RGB(60, 60, 60));
   face.FillCircle(8, 8, 6.5, RGB(255, 245, 225));
-  face.FillRect(4, 4, 7, 7, RGB(220, 0, 0));  // red square: left eye
-  face.Line(9, 4, 11, 6, RGB(230, 190, 0));   // yellow cross: right eye
-  face.Line(11, 4, 9, 6, RGB(230, 190, 0));
-  face.FillRect(9, 5, 12, 6, RGB(255, 210, 0));
-  face.FillRect(10, 4, 11, 7, RGB(255, 210, 0));
-  face.FillTriangleDown(4, 11, 9, RGB(0, 70, 230));  // blue triangle: mouth
+  face.FillRect(3, 4, 6, 7, RGB(220, 0, 0));     // red square: left eye
+  face.FillRect(8, 5, 13, 6, RGB(240, 190, 0));  // yellow cross: right eye
+  face.FillRect(10, 3, 11, 8, RGB(240, 190, 0));
+  face.FillTriangleDown(4, 12, 9, RGB(0, 70, 230));  // blue triangle: mouth
   return TwoStatePicture(face);
 }
 

@@ -25,16 +25,8 @@ int Scaled(int pixels) {
   return MulDiv(pixels, dpi, 96);
 }
 
-RECT ScaledBounds(RECT bounds) {
-  return {Scaled(bounds.left), Scaled(bounds.top), Scaled(bounds.right), Scaled(bounds.bottom)};
-}
-
-bool operator==(const RECT& a, const RECT& b) {
-  return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
-}
-
-void PrintTo(const RECT& r, std::ostream* out) {
-  *out << "{" << r.left << ", " << r.top << ", " << r.right << ", " << r.bottom << "}";
+Box ScaledBounds(Box bounds) {
+  return {Scaled(bounds.left), Scaled(bounds.top), Scaled(bounds.width), Scaled(bounds.height)};
 }
 
 class InstallerWindow : public ::testing::Test {
@@ -83,7 +75,7 @@ TEST_F(InstallerWindow, ControlsSitAtTheirDesignedPlacesAndStartAsDesigned) {
   EXPECT_EQ(client.bottom, Scaled(348));
   const struct {
     int id;
-    RECT bounds;  // left, top, width, height in the client area at 96 dots per inch
+    Box bounds;  // in the client area at 96 dots per inch
   } places[] = {
       {ids::kSuchpathBtn, {491, 83, 43, 38}},     {ids::kDirEd, {26, 92, 461, 23}},
       {ids::kLbox, {26, 124, 584, 141}},          {ids::kDesktopCb, {32, 278, 250, 17}},
@@ -115,26 +107,26 @@ TEST_F(InstallerWindow, ControlsSitAtTheirDesignedPlacesAndStartAsDesigned) {
 TEST_F(InstallerWindow, ResizingStretchesFolderFieldAndListAndKeepsBottomPanelAtTheBottom) {
   RECT frame{};
   GetWindowRect(window_, &frame);
-  const RECT infofBefore = BoundsInParent(Control(ids::kInfof));
+  const Box infofBefore = BoundsInParent(Control(ids::kInfof));
   const int dw = Scaled(100), dh = Scaled(50);
   SetWindowPos(window_, nullptr, 0, 0, frame.right - frame.left + dw, frame.bottom - frame.top + dh,
                SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
   Send(window_, WM_NULL);
 
-  const RECT dirEd = ScaledBounds({26, 92, 461, 23});
+  const Box dirEd = ScaledBounds({26, 92, 461, 23});
   EXPECT_EQ(BoundsInParent(Control(ids::kDirEd)),
-            (RECT{dirEd.left, dirEd.top, dirEd.right + dw, dirEd.bottom}));
-  const RECT button = ScaledBounds({491, 83, 43, 38});
+            (Box{dirEd.left, dirEd.top, dirEd.width + dw, dirEd.height}));
+  const Box button = ScaledBounds({491, 83, 43, 38});
   EXPECT_EQ(BoundsInParent(Control(ids::kSuchpathBtn)),
-            (RECT{button.left + dw, button.top, button.right, button.bottom}));
-  const RECT infof = BoundsInParent(Control(ids::kInfof));
+            (Box{button.left + dw, button.top, button.width, button.height}));
+  const Box infof = BoundsInParent(Control(ids::kInfof));
   EXPECT_EQ(infof.left, infofBefore.left + dw);
-  const RECT list = ScaledBounds({26, 124, 584, 141});
+  const Box list = ScaledBounds({26, 124, 584, 141});
   EXPECT_EQ(BoundsInParent(Control(ids::kLbox)),
-            (RECT{list.left, list.top, list.right + dw, list.bottom + dh}));
-  const RECT start = ScaledBounds({370, 278, 109, 35});
+            (Box{list.left, list.top, list.width + dw, list.height + dh}));
+  const Box start = ScaledBounds({370, 278, 109, 35});
   EXPECT_EQ(BoundsInParent(Control(ids::kStartBtn)),
-            (RECT{start.left, start.top + dh, start.right, start.bottom}));
+            (Box{start.left, start.top + dh, start.width, start.height}));
 }
 
 TEST_F(InstallerWindow, TabKeyVisitsTheShownControlsInDesignedOrder) {

@@ -41,7 +41,11 @@ HWND FocusOf(HWND window) {
   return info.hwndFocus;
 }
 
-RECT BoundsInParent(HWND control) {
+void PrintTo(const Box& box, std::ostream* out) {
+  *out << "{" << box.left << ", " << box.top << ", " << box.width << ", " << box.height << "}";
+}
+
+Box BoundsInParent(HWND control) {
   RECT rect{};
   GetWindowRect(control, &rect);
   MapWindowPoints(nullptr, GetParent(control), reinterpret_cast<POINT*>(&rect), 2);

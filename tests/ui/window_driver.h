@@ -3,6 +3,7 @@
 
 #include <windows.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -16,8 +17,15 @@ std::vector<std::wstring> ListLines(HWND list);
 bool IsShown(HWND control);
 // The window that has the keyboard focus in the thread that owns `window`.
 HWND FocusOf(HWND window);
-// A control's left, top, width and height in its parent's client area.
-RECT BoundsInParent(HWND control);
+// Left, top, width and height in pixels.
+struct Box {
+  int left, top, width, height;
+  bool operator==(const Box&) const = default;
+};
+void PrintTo(const Box& box, std::ostream* out);
+
+// A control's place in its parent's client area.
+Box BoundsInParent(HWND control);
 
 // What a control tells its parent when the user acts on it.
 void Notify(HWND control, WORD notification);
