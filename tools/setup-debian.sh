@@ -2,7 +2,7 @@
 # Installs what building and testing need on a Debian machine; does nothing when all is there.
 set -euo pipefail
 
-packages=(cmake g++ make mingw-w64 wine wine32:i386 xvfb xauth x11-utils imagemagick
+packages=(cmake g++ make mingw-w64 wine wine32:i386 wine64 xvfb xauth x11-utils imagemagick
           python3 python3-pyftpdlib curl googletest clang-format libssl-dev)
 
 missing=()

@@ -19,11 +19,24 @@ cmake -S . -B build/native -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build build/native -j "$jobs"
 (cd build/native && ctest --output-on-failure -j "$jobs")
 
-echo "== Windows build, unit and window tests under Wine"
 unset WINEPREFIX
 source tools/wine-env.sh
 source tools/xvfb.sh
+
+echo "== Windows program (32-bit)"
 cmake -S . -B build/win32 -DCMAKE_BUILD_TYPE=MinSizeRel \
   -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-i686.cmake >/dev/null
-cmake --build build/win32 -j "$jobs"
-(cd build/win32 && ctest --output-on-failure)
+test_build=build/win32
+if [ "$VI_WINE_BUILD" = i686 ]; then
+  cmake --build build/win32 -j "$jobs"
+else
+  cmake --build build/win32 -j "$jobs" --target VeltranoInst
+  echo "== Wine here runs no 32-bit programs: Windows tests use the 64-bit build of the same sources"
+  test_build=build/win64
+  cmake -S . -B "$test_build" -DCMAKE_BUILD_TYPE=MinSizeRel \
+    -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake >/dev/null
+  cmake --build "$test_build" -j "$jobs"
+fi
+bash tools/check-exe.sh build/win32/src/app/VeltranoInst.exe
+echo "== Windows unit and window tests under Wine ($VI_WINE_BUILD)"
+(cd "$test_build" && ctest --output-on-failure)

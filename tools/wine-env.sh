@@ -1,8 +1,16 @@
-# Sourced: a throwaway 32-bit Wine prefix and HOME for this run, with the wine server started
-# detached from every pipe (its daemons would otherwise hold a caller's pipes open forever).
+# Sourced: a throwaway Wine prefix and HOME for this run, with the wine server started detached
+# from every pipe (its daemons would otherwise hold a caller's pipes open forever).
+#
+# Wine runs 32-bit Windows programs only where the kernel runs 32-bit Linux programs. Where it
+# cannot, the tests run the 64-bit build of the same sources under 64-bit Wine; VI_WINE_BUILD
+# names the toolchain (i686 or x86_64) whose programs this Wine runs.
 export WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml="
-export WINEARCH=win32
+if /usr/lib/wine/wine --version >/dev/null 2>&1; then
+  export WINEARCH=win32 VI_WINE=/usr/lib/wine/wine VI_WINE_BUILD=i686
+else
+  export WINEARCH=win64 VI_WINE=/usr/lib/wine/wine64 VI_WINE_BUILD=x86_64
+fi
 if [ -z "${WINEPREFIX:-}" ]; then
   VI_WINE_ROOT=$(mktemp -d "${TMPDIR:-/tmp}/veltranoinst-wine.XXXXXX")
   export WINEPREFIX="$VI_WINE_ROOT/prefix"
@@ -10,6 +18,6 @@ if [ -z "${WINEPREFIX:-}" ]; then
   mkdir -p "$HOME"
 fi
 if [ ! -f "$WINEPREFIX/system.reg" ]; then
-  wineboot -i </dev/null >/dev/null 2>&1
+  "$VI_WINE" wineboot -i </dev/null >/dev/null 2>&1
 fi
 wineserver -p </dev/null >/dev/null 2>&1 || true

@@ -5,7 +5,7 @@ set -u
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/wine-env.sh"
 out=$(mktemp)
-wine "$@" </dev/null >"$out" 2>&1
+"$VI_WINE" "$@" </dev/null >"$out" 2>&1
 rc=$?
 cat "$out"
 rm -f "$out"

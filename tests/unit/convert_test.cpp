@@ -13,8 +13,8 @@ TEST(Convert, Utf8RoundTripsThroughUtf16) {
 }
 
 TEST(Convert, InvalidUtf8BecomesReplacementCharacters) {
-  EXPECT_EQ(Utf8ToUtf16("a\xC3"), u"a\uFFFD");            // cut-off sequence
-  EXPECT_EQ(Utf8ToUtf16("\xC0\xAF"), u"\uFFFD\uFFFD");    // overlong form
+  EXPECT_EQ(Utf8ToUtf16("a\xC3"), u"a\uFFFD");                    // cut-off sequence
+  EXPECT_EQ(Utf8ToUtf16("\xC0\xAF"), u"\uFFFD\uFFFD");            // overlong form
   EXPECT_EQ(Utf8ToUtf16("\xED\xA0\x80"), u"\uFFFD\uFFFD\uFFFD");  // encoded surrogate
 }
 

@@ -1,0 +1,251 @@
+#include "core/ftp/ftp_client.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "core/error.h"
+#include "core/ftp/passive_reply.h"
+#include "core/net/network_error.h"
+#include "core/text/convert.h"
+
+namespace vi {
+namespace {
+
+// One buffer per transfer: memory does not grow with the file.
+constexpr std::size_t kTransferBufferSize = 256 * 1024;
+// How long a closing reply may take after a transfer broke off or at QUIT.
+constexpr milliseconds kGraceTimeout{5'000};
+
+// The text as it goes on a command line; CR, LF and NUL would end or split the command.
+std::string CommandArgument(std::u16string_view text, std::u16string_view what) {
+  if (text.find_first_of(std::u16string_view(u"\r\n\0", 3)) != std::u16string_view::npos) {
+    throw InstallerError(u"Unzulässiges Steuerzeichen in " + std::u16string(what) + u".");
+  }
+  return Utf16ToUtf8(text);
+}
+
+std::u16string Quoted(const FtpReply& reply) { return u" (" + ReplyForMessage(reply) + u")"; }
+
+std::u16string ByteCount(std::int64_t received, std::optional<std::int64_t> size) {
+  std::u16string text = Decimal(received);
+  if (size) text += u" von " + Decimal(*size);
+  return text + u" Bytes";
+}
+
+[[noreturn]] void TransferBroken(std::u16string_view path, std::int64_t received,
+                                 std::optional<std::int64_t> size, std::u16string_view reason) {
+  throw InstallerError(u"Übertragung von " + std::u16string(path) + u" abgebrochen nach " +
+                       ByteCount(received, size) + u": " + std::u16string(reason));
+}
+
+std::optional<std::int64_t> ParseSize(std::string_view text) {
+  text.remove_prefix(std::min<std::size_t>(4, text.size()));  // "213 "
+  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+  if (text.empty() || text.size() > 18) return std::nullopt;
+  std::int64_t size = 0;
+  for (const char c : text) {
+    if (c < '0' || c > '9') return std::nullopt;
+    size = size * 10 + (c - '0');
+  }
+  return size;
+}
+
+}  // namespace
+
+FtpClient::FtpClient(Network& network, FtpOptions options) : network_(network), options_(options) {}
+
+void FtpClient::Connect(const FtpEndpoint& endpoint) {
+  const std::string user = CommandArgument(endpoint.user, u"Benutzernamen");
+  const std::string password = CommandArgument(endpoint.password, u"Kennwort");
+  Disconnect();
+  epsvRefused_ = false;
+  control_.Open(network_.Connect(Utf16ToUtf8(endpoint.host), endpoint.port, options_.connectTimeout,
+                                 options_.cancel));
+  try {
+    LogIn(user, password);
+  } catch (...) {
+    control_.Close();
+    throw;
+  }
+}
+
+void FtpClient::LogIn(const std::string& user, const std::string& password) {
+  FtpReply greeting = control_.Read(options_.idleTimeout);
+  while (greeting.Preliminary()) greeting = control_.Read(options_.idleTimeout);
+  if (!greeting.Positive()) {
+    throw InstallerError(u"Der FTP-Server nimmt keine Verbindung an" + Quoted(greeting) + u".");
+  }
+  FtpReply reply = Command("USER " + user);
+  if (reply.code == 331) reply = Command("PASS " + password);
+  if (reply.code == 230 || reply.code == 202) return;
+  if (reply.Negative() || reply.code == 332) {
+    throw InstallerError(u"Anmeldung am FTP-Server abgelehnt" + Quoted(reply) + u".");
+  }
+  Unexpected(reply);
+}
+
+void FtpClient::ChangeDir(std::u16string_view path) {
+  const FtpReply reply = Command("CWD " + CommandArgument(path, u"Pfad"));
+  if (reply.Positive()) return;
+  if (reply.Negative()) {
+    throw InstallerError(u"Wechsel in das Verzeichnis " + std::u16string(path) + u" abgelehnt" +
+                         Quoted(reply) + u".");
+  }
+  Unexpected(reply);
+}
+
+void FtpClient::SetBinary() {
+  const FtpReply reply = Command("TYPE I");
+  if (reply.Positive()) return;
+  if (reply.Negative()) {
+    throw InstallerError(u"Binäre Übertragung abgelehnt" + Quoted(reply) + u".");
+  }
+  Unexpected(reply);
+}
+
+void FtpClient::Retrieve(std::u16string_view remotePath, ByteSink& sink,
+                         const TransferProgress& progress) {
+  const std::string path = CommandArgument(remotePath, u"Pfad");
+  const std::optional<std::int64_t> size = RemoteSize(path);
+  std::unique_ptr<TcpConnection> data = OpenDataConnection();
+
+  const FtpReply start = Command("RETR " + path);
+  if (start.Negative()) {
+    throw InstallerError(
+        (start.code == 550 ? u"Datei nicht gefunden: " : u"Der FTP-Server verweigert die Datei ") +
+        std::u16string(remotePath) + Quoted(start));
+  }
+  if (!start.Preliminary()) Unexpected(start);
+
+  std::int64_t received = 0;
+  try {
+    ReceiveFile(*data, sink, progress, size, received);
+  } catch (const NetworkError& error) {
+    data.reset();
+    AbandonTransfer(error.failure() == NetFailure::Cancelled);
+    TransferBroken(remotePath, received, size, error.message());
+  } catch (...) {
+    data.reset();
+    AbandonTransfer(false);
+    throw;
+  }
+  data.reset();
+
+  const FtpReply done = control_.Read(options_.idleTimeout);
+  if (done.Negative()) TransferBroken(remotePath, received, size, ReplyForMessage(done));
+  if (done.code != 226 && done.code != 250) Unexpected(done);
+  if (size && received != *size) {
+    throw InstallerError(u"Übertragung von " + std::u16string(remotePath) + u" unvollständig: " +
+                         Decimal(received) + u" Bytes empfangen, angekündigt waren " +
+                         Decimal(*size) + u".");
+  }
+}
+
+void FtpClient::ReceiveFile(TcpConnection& data, ByteSink& sink, const TransferProgress& progress,
+                            std::optional<std::int64_t> size, std::int64_t& received) {
+  std::vector<char> buffer(kTransferBufferSize);
+  for (;;) {
+    const std::size_t got = data.Receive(buffer.data(), buffer.size(), options_.idleTimeout);
+    if (got == 0) return;
+    sink.Write(buffer.data(), got);
+    received += static_cast<std::int64_t>(got);
+    if (progress) progress(received, size);
+  }
+}
+
+// After a transfer broke off on our side the server answers the RETR once it notices; reading
+// that answer keeps the session in step. When it does not come, or the user stopped, the
+// session ends.
+void FtpClient::AbandonTransfer(bool cancelled) noexcept {
+  if (cancelled) {
+    control_.Close();
+    return;
+  }
+  try {
+    const FtpReply reply = control_.Read(GraceTimeout());
+    if (!reply.Positive() && !reply.Negative()) control_.Close();
+  } catch (...) {
+    control_.Close();
+  }
+}
+
+std::optional<std::int64_t> FtpClient::RemoteSize(const std::string& path) {
+  const FtpReply reply = Command("SIZE " + path);
+  if (reply.code == 213) return ParseSize(reply.text);
+  // Not offered or not for this file: the RETR that follows tells what is wrong.
+  if (reply.Negative()) return std::nullopt;
+  Unexpected(reply);
+}
+
+std::uint16_t FtpClient::PassivePortOfServer() {
+  if (!epsvRefused_) {
+    const FtpReply reply = Command("EPSV");
+    if (reply.code == 229) {
+      if (const auto port = ExtendedPassivePort(reply.text)) return *port;
+      Unexpected(reply);
+    }
+    if (reply.code / 100 != 5) {
+      if (reply.Negative()) {
+        throw InstallerError(u"Der FTP-Server verweigert die Datenverbindung" + Quoted(reply) +
+                             u".");
+      }
+      Unexpected(reply);
+    }
+    epsvRefused_ = true;
+  }
+  const FtpReply reply = Command("PASV");
+  if (reply.code == 227) {
+    if (const auto port = PassivePort(reply.text)) return *port;
+    Unexpected(reply);
+  }
+  if (reply.Negative()) {
+    throw InstallerError(u"Der FTP-Server verweigert die Datenverbindung" + Quoted(reply) + u".");
+  }
+  Unexpected(reply);
+}
+
+// The data connection goes to the server we are talking to, whatever address a 227 names: a
+// server must not send us to a third host.
+std::unique_ptr<TcpConnection> FtpClient::OpenDataConnection() {
+  const std::uint16_t port = PassivePortOfServer();
+  try {
+    return network_.Connect(control_.PeerAddress(), port, options_.connectTimeout, options_.cancel);
+  } catch (const NetworkError& error) {
+    if (error.failure() == NetFailure::Cancelled) {
+      control_.Close();
+      throw;
+    }
+    throw InstallerError(u"Keine Datenverbindung zum FTP-Server: " + error.message());
+  }
+}
+
+FtpReply FtpClient::Command(std::string_view command) {
+  control_.Send(command, options_.idleTimeout);
+  const FtpReply reply = control_.Read(options_.idleTimeout);
+  if (!control_.IsOpen()) {
+    throw InstallerError(u"Der FTP-Server hat die Verbindung beendet" + Quoted(reply) + u".");
+  }
+  return reply;
+}
+
+void FtpClient::Unexpected(const FtpReply& reply) {
+  control_.Close();
+  throw InstallerError(u"Unerwartete Antwort des FTP-Servers" + Quoted(reply) + u".");
+}
+
+void FtpClient::Disconnect() noexcept {
+  if (!control_.IsOpen()) return;
+  try {
+    control_.Send("QUIT", GraceTimeout());
+    control_.Read(GraceTimeout());
+  } catch (...) {
+    // Closing is all that matters now.
+  }
+  control_.Close();
+}
+
+milliseconds FtpClient::GraceTimeout() const {
+  return std::min(options_.idleTimeout, kGraceTimeout);
+}
+
+}  // namespace vi

@@ -1,0 +1,79 @@
+#pragma once
+// A plain-FTP client for downloads: log in, change directory, binary mode, and passive
+// retrieval into a ByteSink (RFC 959, 2428, 3659). Errors throw InstallerError with a German
+// message; the password never appears in one. One client belongs to one thread at a time.
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "core/ftp/byte_sink.h"
+#include "core/ftp/ftp_control.h"
+#include "core/net/tcp_connection.h"
+
+namespace vi {
+
+struct FtpEndpoint {
+  std::u16string host;
+  std::uint16_t port = 21;
+  std::u16string user;
+  std::u16string password;
+};
+
+struct FtpOptions {
+  milliseconds connectTimeout{60'000};
+  // The longest wait for the next byte of a reply or of a file.
+  milliseconds idleTimeout{60'000};
+  // When set, waits end within kCancelPollInterval and the session is closed. Must outlive
+  // the client.
+  const CancelToken* cancel = nullptr;
+};
+
+// Called after each chunk of a file: bytes received so far, and the size the server announced.
+using TransferProgress =
+    std::function<void(std::int64_t received, std::optional<std::int64_t> size)>;
+
+class FtpClient {
+ public:
+  explicit FtpClient(Network& network, FtpOptions options = {});
+  FtpClient(const FtpClient&) = delete;
+  FtpClient& operator=(const FtpClient&) = delete;
+
+  // Opens the control connection and logs in; on failure the client is left disconnected.
+  // A session that is still open is ended first.
+  void Connect(const FtpEndpoint& endpoint);
+  bool Connected() const { return control_.IsOpen(); }
+
+  void ChangeDir(std::u16string_view path);
+  // Switches to binary transfers (TYPE I).
+  void SetBinary();
+  // Streams the remote file into `sink`. It counts as complete only when the server confirms
+  // the transfer and, where it told the file's size, that many bytes arrived. After an error
+  // the data connection is closed; the session stays open when the server is still in step.
+  void Retrieve(std::u16string_view remotePath, ByteSink& sink,
+                const TransferProgress& progress = {});
+
+  // Says goodbye (QUIT) when it can and closes the connection; never fails.
+  void Disconnect() noexcept;
+
+ private:
+  FtpReply Command(std::string_view command);
+  [[noreturn]] void Unexpected(const FtpReply& reply);
+  void LogIn(const std::string& user, const std::string& password);
+  std::optional<std::int64_t> RemoteSize(const std::string& path);
+  std::uint16_t PassivePortOfServer();
+  std::unique_ptr<TcpConnection> OpenDataConnection();
+  void ReceiveFile(TcpConnection& data, ByteSink& sink, const TransferProgress& progress,
+                   std::optional<std::int64_t> size, std::int64_t& received);
+  void AbandonTransfer(bool cancelled) noexcept;
+  milliseconds GraceTimeout() const;
+
+  Network& network_;
+  FtpOptions options_;
+  FtpControl control_;
+  bool epsvRefused_ = false;
+};
+
+}  // namespace vi

@@ -1,0 +1,83 @@
+#include "core/ftp/reply_reader.h"
+
+#include <utility>
+
+#include "core/error.h"
+#include "core/text/convert.h"
+
+namespace vi {
+namespace {
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// The code of a line that begins with three digits, the first one 1 to 5; 0 otherwise.
+int CodeOf(std::string_view line) {
+  if (line.size() < 3 || line[0] < '1' || line[0] > '5' || !IsDigit(line[1]) || !IsDigit(line[2])) {
+    return 0;
+  }
+  return (line[0] - '0') * 100 + (line[1] - '0') * 10 + (line[2] - '0');
+}
+
+[[noreturn]] void Malformed(std::u16string_view why, std::string_view line) {
+  constexpr std::size_t kShown = 80;
+  FtpReply shown{0, std::string(line.substr(0, kShown))};
+  throw InstallerError(u"Ungültige Antwort des FTP-Servers (" + std::u16string(why) + u"): " +
+                       ReplyForMessage(shown));
+}
+
+}  // namespace
+
+std::u16string ReplyForMessage(const FtpReply& reply) {
+  std::u16string text;
+  for (const char16_t c : Utf8ToUtf16(reply.text)) {
+    if (c == u'\n') {
+      text += u' ';
+    } else if (c >= 0x20 && c != 0x7F) {
+      text += c;
+    }
+  }
+  return text;
+}
+
+std::optional<FtpReply> ReplyReader::Next() {
+  std::size_t lineStart = scanned_;
+  for (;;) {
+    const std::size_t end = pending_.find('\n', lineStart);
+    if (end == std::string::npos) {
+      scanned_ = lineStart;
+      if (pending_.size() - lineStart > kMaxLineLength) {
+        Malformed(u"Zeile zu lang", std::string_view(pending_).substr(lineStart));
+      }
+      return std::nullopt;
+    }
+    std::string_view line(pending_.data() + lineStart, end - lineStart);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    if (line.size() > kMaxLineLength) Malformed(u"Zeile zu lang", line);
+    lineStart = end + 1;
+    if (TakeLine(line)) {
+      pending_.erase(0, lineStart);
+      scanned_ = 0;
+      return std::exchange(reply_, FtpReply{});
+    }
+  }
+}
+
+bool ReplyReader::TakeLine(std::string_view line) {
+  if (reply_.code == 0) {
+    const int code = CodeOf(line);
+    if (code == 0 || line.size() < 4 || (line[3] != ' ' && line[3] != '-')) {
+      Malformed(u"kein Antwortcode", line);
+    }
+    reply_.code = code;
+    reply_.text = line;
+    return line[3] == ' ';
+  }
+  if (reply_.text.size() + 1 + line.size() > kMaxReplySize) {
+    Malformed(u"Antwort zu lang", reply_.text);
+  }
+  reply_.text += '\n';
+  reply_.text += line;
+  return line.size() >= 4 && CodeOf(line) == reply_.code && line[3] == ' ';
+}
+
+}  // namespace vi

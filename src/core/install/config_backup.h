@@ -1,0 +1,51 @@
+#pragma once
+// The verified copy of a file and the dated copy of a configuration file made before the
+// installation replaces it.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "core/error.h"
+#include "core/fs/file_system.h"
+
+namespace vi {
+
+// What a copy needs of the program around it.
+class CopyHost {
+ public:
+  virtual ~CopyHost() = default;
+  // Lets the window handle what is waiting for it (repaint, input).
+  virtual void ProcessPendingMessages() = 0;
+  // A plain message box with an OK button.
+  virtual void ShowMessage(std::u16string text) = 0;
+};
+
+// The longest path the copy accepts, in UTF-16 code units.
+inline constexpr std::size_t kMaxCopyPath = 259;
+// The block size of the copy; one buffer of it serves the whole copy.
+inline constexpr std::size_t kCopyBlock = 16384;
+// Pending messages are processed whenever the bytes copied so far are a multiple of this.
+inline constexpr std::int64_t kMessagePumpStep = 1500000;
+
+// The error for a path longer than kMaxCopyPath.
+InstallerError InvalidFileNameError();
+
+// Copies `source` over `destination`. True when every byte of the source (as large as it was
+// when opened) was written. A source that cannot be opened for reading and writing gives false,
+// with the message "fileCopy NO [source]" unless `silent`; a size difference gives false with
+// "copied N <> fsize M" and leaves the partial copy. `keepDate` 1, and only 1, gives the copy
+// the source's modification time. Other file errors, and paths longer than kMaxCopyPath, throw.
+bool CopyFileVerified(FileSystem& files, CopyHost& host, const Path& source,
+                      const Path& destination, std::uint8_t keepDate, bool silent);
+
+// " yymmdd-hhnnss" of the given time.
+std::u16string BackupTimeStamp(const LocalTime& time);
+
+// Copies folder + name + ".txt" to folder + name + BackupTimeStamp(now) + ".txt", keeping its
+// modification time; a file that is missing or cannot be opened is quietly skipped. The folder
+// ends with a backslash; a name longer than 50 characters is cut to 50.
+void BackupConfigFile(FileSystem& files, CopyHost& host, const Path& folder,
+                      std::u16string_view name);
+
+}  // namespace vi

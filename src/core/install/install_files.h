@@ -1,0 +1,28 @@
+#pragma once
+// The files an installation fetches, in order.
+
+#include <string_view>
+
+namespace vi {
+
+struct InstallFile {
+  std::u16string_view name;
+  // Replaces the file in the folder; the installation fails when this file cannot be fetched.
+  // A file without it is fetched only when the folder does not hold it yet.
+  bool required;
+  // Base name of the dated copy made before the download; empty for none.
+  std::u16string_view backupName;
+};
+
+inline constexpr InstallFile kInstallFiles[] = {
+    {u"Veltrano.exe", true, u""},         {u"libeay32.dll", true, u""},
+    {u"ssleay32.dll", true, u""},         {u"runArgs.txt", true, u"runArgs"},
+    {u"dialBook.txt", true, u"dialBook"}, {u"paneSet.txt", true, u"paneSet"},
+    {u"StampSet.exe", false, u""},        {u"BlankOut.exe", false, u""},
+    {u"Sentinel.exe", false, u""},        {u"Sentinel_uninstall.exe", false, u""},
+};
+
+inline constexpr std::u16string_view kProgramFile = u"Veltrano.exe";
+inline constexpr std::u16string_view kActiveInstancesFile = u"VELul.txt";
+
+}  // namespace vi

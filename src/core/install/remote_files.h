@@ -1,0 +1,36 @@
+#pragma once
+// The file server the installation fetches from, as the run sees it.
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "core/ftp/byte_sink.h"
+#include "core/install/settings.h"
+
+namespace vi {
+
+class RemoteFiles {
+ public:
+  // Bytes received so far, and the file's size once the server has told it.
+  using Progress = std::function<void(std::int64_t received, std::optional<std::int64_t> size)>;
+
+  virtual ~RemoteFiles() = default;
+
+  // Opens the connection and logs in; throws InstallerError on every failure and is then
+  // not connected.
+  virtual void Connect(const ServerSettings& server) = 0;
+  virtual bool Connected() = 0;
+  virtual void ChangeDir(const std::u16string& path) = 0;
+  virtual void SetBinary() = 0;
+  // Streams a whole file into `sink`; throws InstallerError when the transfer fails or is not
+  // complete, or was cancelled.
+  virtual void Retrieve(const std::u16string& remotePath, ByteSink& sink,
+                        const Progress& progress) = 0;
+  // Says goodbye and closes the connection; closed afterwards also when it throws. Nothing
+  // happens when not connected.
+  virtual void Disconnect() = 0;
+};
+
+}  // namespace vi

@@ -1,0 +1,48 @@
+#pragma once
+// The installer window as the installation run sees it. Every call passes values only, so a
+// window that serves the calls on its own thread can run the installation on another one.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "core/install/config_backup.h"
+#include "core/install/launch_program.h"
+
+namespace vi {
+
+struct RunProgress {
+  int fileNumber;  // 1 for the first file of the list
+  int fileCount;
+  std::u16string name;
+  std::int64_t received;
+  std::optional<std::int64_t> size;  // once the server has told it
+};
+
+class RunView : public CopyHost, public ProgramShell {
+ public:
+  // One message box serves the copy and the launch.
+  void ShowMessage(std::u16string text) override = 0;
+
+  virtual std::u16string FolderText() = 0;
+  // Sets the folder field; the window's change handling (the free-space check) follows.
+  virtual void SetFolderText(std::u16string text) = 0;
+  // Returns once the product is closed wherever its list of active instances names it.
+  virtual void ConfirmNoActiveInstances(Path listFile) = 0;
+  virtual void SetStartEnabled(bool enabled) = 0;
+  virtual void StartBusyIndicator() = 0;
+  virtual void StopBusyIndicator() = 0;
+  // Appends a line to the log and selects it, without spacing lines.
+  virtual void AddLogLine(std::u16string line) = 0;
+  // Appends a line to the log; the selection does not move.
+  virtual void AppendLogLine(std::u16string line) = 0;
+  virtual bool DesktopBoxChecked() = 0;
+  // Performs a click of the create-icons button, whether it is shown or not.
+  virtual void ClickCreateIcons() = 0;
+  // The stop message of the current language in a plain message box.
+  virtual void ShowStopMessage() = 0;
+  virtual void ShowProgress(RunProgress progress) = 0;
+  virtual void CloseWindow() = 0;
+};
+
+}  // namespace vi

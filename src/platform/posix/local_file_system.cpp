@@ -1,0 +1,183 @@
+#include "platform/local_file_system.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <ctime>
+#include <string>
+
+#include "core/error.h"
+#include "core/text/convert.h"
+#include "platform/posix/native_path.h"
+
+namespace vi {
+namespace {
+
+[[noreturn]] void ThrowErrno(int error) { throw InstallerError(Utf8ToUtf16(std::strerror(error))); }
+
+// Owns a file descriptor.
+class Descriptor {
+ public:
+  explicit Descriptor(int fd) : fd_(fd) {}
+  Descriptor(const Descriptor&) = delete;
+  Descriptor& operator=(const Descriptor&) = delete;
+  ~Descriptor() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  int get() const { return fd_; }
+  explicit operator bool() const { return fd_ >= 0; }
+
+ private:
+  int fd_;
+};
+
+class PosixFile : public File {
+ public:
+  explicit PosixFile(int fd) : fd_(fd) {}
+
+  std::size_t Read(char* buffer, std::size_t capacity) override {
+    for (;;) {
+      const ssize_t got = ::read(fd_.get(), buffer, capacity);
+      if (got >= 0) return static_cast<std::size_t>(got);
+      if (errno != EINTR) ThrowErrno(errno);
+    }
+  }
+
+  std::size_t Write(const char* data, std::size_t size) override {
+    std::size_t done = 0;
+    while (done < size) {
+      const ssize_t put = ::write(fd_.get(), data + done, size - done);
+      if (put < 0 && errno == EINTR) continue;
+      if (put < 0 && errno == ENOSPC) break;
+      if (put < 0) ThrowErrno(errno);
+      done += static_cast<std::size_t>(put);
+    }
+    return done;
+  }
+
+  std::int64_t Size() override {
+    struct stat status {};
+    if (::fstat(fd_.get(), &status) != 0) ThrowErrno(errno);
+    return status.st_size;
+  }
+
+ private:
+  Descriptor fd_;
+};
+
+class PosixFileSystem : public FileSystem {
+ public:
+  std::unique_ptr<File> OpenExisting(const Path& path) override {
+    const int fd = ::open(NativePath(path).c_str(), O_RDWR | O_CLOEXEC);
+    if (fd < 0) return nullptr;
+    auto file = std::make_unique<PosixFile>(fd);
+    // A file without the owner's write permission counts as read-only, also for root.
+    struct stat status {};
+    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode) || !(status.st_mode & S_IWUSR)) {
+      return nullptr;
+    }
+    return file;
+  }
+
+  std::unique_ptr<File> Create(const Path& path) override {
+    const int fd = ::open(NativePath(path).c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd < 0) ThrowErrno(errno);
+    return std::make_unique<PosixFile>(fd);
+  }
+
+  ReadResult ReadAll(const Path& path, std::string& content) override {
+    Descriptor fd(::open(NativePath(path).c_str(), O_RDONLY | O_CLOEXEC));
+    if (!fd)
+      return errno == ENOENT || errno == ENOTDIR ? ReadResult::Missing : ReadResult::Unreadable;
+    std::string text;
+    char buffer[16384];
+    for (;;) {
+      const ssize_t got = ::read(fd.get(), buffer, sizeof buffer);
+      if (got < 0 && errno == EINTR) continue;
+      if (got < 0) return ReadResult::Unreadable;
+      if (got == 0) break;
+      text.append(buffer, static_cast<std::size_t>(got));
+    }
+    content = std::move(text);
+    return ReadResult::Ok;
+  }
+
+  bool Exists(const Path& path) override {
+    struct stat status {};
+    return ::stat(NativePath(path).c_str(), &status) == 0;
+  }
+
+  bool IsDirectory(const Path& path) override {
+    // stat follows links, and opening the directory proves that a link leads somewhere usable.
+    const std::string native = NativePath(path);
+    struct stat status {};
+    if (::stat(native.c_str(), &status) != 0 || !S_ISDIR(status.st_mode)) return false;
+    Descriptor fd(::open(native.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    return static_cast<bool>(fd);
+  }
+
+  bool Remove(const Path& path) override { return ::unlink(NativePath(path).c_str()) == 0; }
+
+  void Replace(const Path& from, const Path& to) override {
+    if (::rename(NativePath(from).c_str(), NativePath(to).c_str()) != 0) ThrowErrno(errno);
+  }
+
+  int MakeDirectory(const Path& path) override {
+    if (::mkdir(NativePath(path).c_str(), 0777) == 0) return 0;
+    switch (errno) {
+      case EEXIST:
+        return 183;
+      case ENOENT:
+      case ENOTDIR:
+        return 3;
+      case EACCES:
+      case EPERM:
+      case EROFS:
+        return 5;
+      default:
+        return errno;
+    }
+  }
+
+  bool CopyModificationTime(const Path& from, const Path& to) override {
+    struct stat status {};
+    if (::stat(NativePath(from).c_str(), &status) != 0) return false;
+    std::tm local{};
+    if (::localtime_r(&status.st_mtime, &local) == nullptr) return false;
+    // A file-system date holds the years 1980 to 2107 and even seconds only.
+    if (local.tm_year < 80 || local.tm_year > 207) return false;
+    local.tm_sec &= ~1;
+    local.tm_isdst = -1;
+    const std::time_t rounded = std::mktime(&local);
+    if (rounded == static_cast<std::time_t>(-1)) return false;
+    const struct timespec times[2] = {{0, UTIME_OMIT}, {rounded, 0}};
+    return ::utimensat(AT_FDCWD, NativePath(to).c_str(), times, 0) == 0;
+  }
+
+  LocalTime Now() override {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    ::localtime_r(&now, &local);
+    return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday,
+            local.tm_hour,        local.tm_min,     local.tm_sec};
+  }
+
+  std::optional<std::int64_t> FreeBytes(const Path& root) override {
+    // A drive root such as "C:\" means the file system this machine runs from.
+    const bool driveRoot = root.size() == 3 && root[1] == u':' && root[2] == u'\\';
+    const std::string native = driveRoot ? std::string("/") : NativePath(root);
+    struct statvfs volume {};
+    if (::statvfs(native.c_str(), &volume) != 0) return std::nullopt;
+    return static_cast<std::int64_t>(volume.f_bavail) * static_cast<std::int64_t>(volume.f_frsize);
+  }
+};
+
+}  // namespace
+
+std::unique_ptr<FileSystem> CreateLocalFileSystem() { return std::make_unique<PosixFileSystem>(); }
+
+}  // namespace vi

@@ -1,0 +1,171 @@
+#include "platform/local_file_system.h"
+
+#include <windows.h>
+
+#include <algorithm>
+#include <limits>
+#include <utility>
+
+#include "core/error.h"
+#include "platform/win32/handles.h"
+#include "platform/win32/system_message.h"
+
+namespace vi {
+namespace {
+
+const wchar_t* Wide(const Path& path) { return reinterpret_cast<const wchar_t*>(path.c_str()); }
+
+[[noreturn]] void ThrowLastError() { throw InstallerError(SystemMessage(GetLastError())); }
+
+constexpr DWORD kShareReadWrite = FILE_SHARE_READ | FILE_SHARE_WRITE;
+constexpr DWORD kLargestBlock = 1u << 30;
+
+class Win32File : public File {
+ public:
+  explicit Win32File(FileHandle handle) : handle_(std::move(handle)) {}
+
+  std::size_t Read(char* buffer, std::size_t capacity) override {
+    DWORD got = 0;
+    if (!ReadFile(handle_.get(), buffer,
+                  static_cast<DWORD>(std::min<std::size_t>(capacity, kLargestBlock)), &got,
+                  nullptr)) {
+      ThrowLastError();
+    }
+    return got;
+  }
+
+  std::size_t Write(const char* data, std::size_t size) override {
+    std::size_t done = 0;
+    while (done < size) {
+      DWORD put = 0;
+      const DWORD block = static_cast<DWORD>(std::min<std::size_t>(size - done, kLargestBlock));
+      if (!WriteFile(handle_.get(), data + done, block, &put, nullptr)) {
+        const DWORD error = GetLastError();
+        if (error == ERROR_DISK_FULL || error == ERROR_HANDLE_DISK_FULL) break;
+        throw InstallerError(SystemMessage(error));
+      }
+      if (put == 0) break;
+      done += put;
+    }
+    return done;
+  }
+
+  std::int64_t Size() override {
+    LARGE_INTEGER size{};
+    if (!GetFileSizeEx(handle_.get(), &size)) ThrowLastError();
+    return size.QuadPart;
+  }
+
+ private:
+  FileHandle handle_;
+};
+
+// The local date of a file time, reduced to what a file-system date holds (two-second steps).
+bool ToFileSystemDate(const FILETIME& utc, FILETIME& rounded) {
+  FILETIME local{};
+  WORD date = 0, time = 0;
+  FILETIME roundedLocal{};
+  return FileTimeToLocalFileTime(&utc, &local) && FileTimeToDosDateTime(&local, &date, &time) &&
+         DosDateTimeToFileTime(date, time, &roundedLocal) &&
+         LocalFileTimeToFileTime(&roundedLocal, &rounded);
+}
+
+class Win32FileSystem : public FileSystem {
+ public:
+  std::unique_ptr<File> OpenExisting(const Path& path) override {
+    FileHandle file(CreateFileW(Wide(path), GENERIC_READ | GENERIC_WRITE, kShareReadWrite, nullptr,
+                                OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file) return nullptr;
+    return std::make_unique<Win32File>(std::move(file));
+  }
+
+  std::unique_ptr<File> Create(const Path& path) override {
+    FileHandle file(CreateFileW(Wide(path), GENERIC_READ | GENERIC_WRITE, kShareReadWrite, nullptr,
+                                CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file) ThrowLastError();
+    return std::make_unique<Win32File>(std::move(file));
+  }
+
+  ReadResult ReadAll(const Path& path, std::string& content) override {
+    // Read with writers shut out, so a half-written file is never taken.
+    FileHandle file(CreateFileW(Wide(path), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file) {
+      const DWORD error = GetLastError();
+      return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND
+                 ? ReadResult::Missing
+                 : ReadResult::Unreadable;
+    }
+    std::string text;
+    char buffer[16384];
+    for (;;) {
+      DWORD got = 0;
+      if (!ReadFile(file.get(), buffer, sizeof buffer, &got, nullptr))
+        return ReadResult::Unreadable;
+      if (got == 0) break;
+      text.append(buffer, got);
+    }
+    content = std::move(text);
+    return ReadResult::Ok;
+  }
+
+  bool Exists(const Path& path) override {
+    return GetFileAttributesW(Wide(path)) != INVALID_FILE_ATTRIBUTES;
+  }
+
+  bool IsDirectory(const Path& path) override {
+    const DWORD attributes = GetFileAttributesW(Wide(path));
+    if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_DIRECTORY)) {
+      return false;
+    }
+    if (!(attributes & FILE_ATTRIBUTE_REPARSE_POINT)) return true;
+    // A link or junction counts only when it leads to a directory that opens.
+    FileHandle directory(CreateFileW(Wide(path), 0, kShareReadWrite | FILE_SHARE_DELETE, nullptr,
+                                     OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    return static_cast<bool>(directory);
+  }
+
+  bool Remove(const Path& path) override { return DeleteFileW(Wide(path)) != 0; }
+
+  void Replace(const Path& from, const Path& to) override {
+    if (!MoveFileExW(Wide(from), Wide(to), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+      ThrowLastError();
+    }
+  }
+
+  int MakeDirectory(const Path& path) override {
+    if (CreateDirectoryW(Wide(path), nullptr)) return 0;
+    return static_cast<int>(GetLastError());
+  }
+
+  bool CopyModificationTime(const Path& from, const Path& to) override {
+    WIN32_FILE_ATTRIBUTE_DATA source{};
+    FILETIME rounded{};
+    if (!GetFileAttributesExW(Wide(from), GetFileExInfoStandard, &source) ||
+        !ToFileSystemDate(source.ftLastWriteTime, rounded)) {
+      return false;
+    }
+    FileHandle target(CreateFileW(Wide(to), FILE_WRITE_ATTRIBUTES, kShareReadWrite, nullptr,
+                                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    return target && SetFileTime(target.get(), nullptr, nullptr, &rounded);
+  }
+
+  LocalTime Now() override {
+    SYSTEMTIME now{};
+    GetLocalTime(&now);
+    return {now.wYear, now.wMonth, now.wDay, now.wHour, now.wMinute, now.wSecond};
+  }
+
+  std::optional<std::int64_t> FreeBytes(const Path& root) override {
+    ULARGE_INTEGER available{};
+    if (!GetDiskFreeSpaceExW(Wide(root), &available, nullptr, nullptr)) return std::nullopt;
+    return static_cast<std::int64_t>(
+        std::min<ULONGLONG>(available.QuadPart, std::numeric_limits<std::int64_t>::max()));
+  }
+};
+
+}  // namespace
+
+std::unique_ptr<FileSystem> CreateLocalFileSystem() { return std::make_unique<Win32FileSystem>(); }
+
+}  // namespace vi

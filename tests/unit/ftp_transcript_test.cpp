@@ -1,0 +1,392 @@
+// The FTP client against scripted servers: what the server says, and what the client must send.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "core/error.h"
+#include "core/ftp/ftp_client.h"
+#include "core/text/convert.h"
+#include "unit/support/scripted_network.h"
+#include "unit/support/string_sink.h"
+
+namespace vi {
+namespace {
+
+const FtpEndpoint kEndpoint{u"ftp.example.test", 2121, u"anna", u"s3cret"};
+
+std::vector<ScriptLine> LoggedIn(std::vector<ScriptLine> rest) {
+  std::vector<ScriptLine> lines = {S("220 Ready"), C("USER anna"), S("331 Password please"),
+                                   C("PASS s3cret"), S("230 Welcome")};
+  lines.insert(lines.end(), rest.begin(), rest.end());
+  return lines;
+}
+
+// The message of the InstallerError that `action` throws; fails the test when none comes.
+std::string MessageOf(const std::function<void()>& action) {
+  try {
+    action();
+  } catch (const InstallerError& error) {
+    const std::string message = Utf16ToUtf8(error.message());
+    EXPECT_EQ(message.find("s3cret"), std::string::npos) << "password in: " << message;
+    return message;
+  }
+  ADD_FAILURE() << "no error";
+  return {};
+}
+
+TEST(FtpTranscript, DownloadsOverExtendedPassiveAfterAskingTheSize) {
+  ScriptedNetwork network(
+      LoggedIn({C("CWD /"), S("250 Okay"), C("TYPE I"), S("200 Binary"), C("SIZE /a.bin"),
+                S("213 10"), C("EPSV"), S("229 Entering Extended Passive Mode (|||5001|)"),
+                C("RETR /a.bin"), S("150 Here it comes"), S("226 Done"), C("QUIT"), S("221 Bye")}),
+      {{"0123456789"}});
+  network.dataChunk = 4;
+  FtpClient client(network);
+  client.Connect(kEndpoint);
+  EXPECT_TRUE(client.Connected());
+  client.ChangeDir(u"/");
+  client.SetBinary();
+  StringSink sink;
+  std::vector<std::int64_t> progress;
+  client.Retrieve(u"/a.bin", sink, [&](std::int64_t received, std::optional<std::int64_t> size) {
+    EXPECT_EQ(size, 10);
+    progress.push_back(received);
+  });
+  EXPECT_EQ(sink.bytes, "0123456789");
+  EXPECT_EQ(progress, (std::vector<std::int64_t>{4, 8, 10}));
+  client.Disconnect();
+
+  EXPECT_FALSE(client.Connected());
+  EXPECT_TRUE(network.ScriptDone());
+  EXPECT_EQ(network.open, 0);
+  ASSERT_EQ(network.dialled.size(), 2u);
+  EXPECT_EQ(network.dialled[0],
+            std::make_pair(std::string("ftp.example.test"), std::uint16_t{2121}));
+  EXPECT_EQ(network.dialled[1],
+            std::make_pair(std::string(ScriptedNetwork::kServerAddress), std::uint16_t{5001}));
+}
+
+TEST(FtpTranscript, FallsBackToPassiveOnceAndIgnoresTheAddressItNames) {
+  ScriptedNetwork network(
+      LoggedIn({C("SIZE /a"), S("213 1"), C("EPSV"), S("500 Unknown command"), C("PASV"),
+                S("227 Entering Passive Mode (10,1,2,3,19,137)"), C("RETR /a"), S("150 Go"),
+                S("226 Done"), C("SIZE /b"), S("213 1"), C("PASV"),
+                S("227 Entering Passive Mode (10,1,2,3,19,138)"), C("RETR /b"), S("150 Go"),
+                S("226 Done")}),
+      {{"a"}, {"b"}});
+  FtpClient client(network);
+  client.Connect(kEndpoint);
+  StringSink sink;
+  client.Retrieve(u"/a", sink);
+  client.Retrieve(u"/b", sink);
+  EXPECT_EQ(sink.bytes, "ab");
+  EXPECT_TRUE(network.ScriptDone());
+  ASSERT_EQ(network.dialled.size(), 3u);
+  EXPECT_EQ(network.dialled[1].first, ScriptedNetwork::kServerAddress);
+  EXPECT_EQ(network.dialled[1].second, 19 * 256 + 137);
+  EXPECT_EQ(network.dialled[2].second, 19 * 256 + 138);
+}
+
+TEST(FtpTranscript, ReadsMultiLineRepliesArrivingByteByByte) {
+  ScriptedNetwork network({S("120 Ready in a moment"), S("220-Hello"), S("220-x"), S(" 220 padded"),
+                           S("220 "), C("USER anna"), S("331-Password"), S("230 not the end"),
+                           S("331 please"), C("PASS s3cret"), S("230-Welcome"), S(" 230 padded"),
+                           S("2300"), S("230 In")});
+  network.controlChunk = 1;
+  FtpClient client(network);
+  client.Connect(kEndpoint);
+  EXPECT_TRUE(client.Connected());
+  EXPECT_TRUE(network.ScriptDone());
+}
+
+TEST(FtpTranscript, WithoutASizeTheServersConfirmationCounts) {
+  ScriptedNetwork network(LoggedIn({C("SIZE /a"), S("502 Not implemented"), C("EPSV"),
+                                    S("229 (|||5001|)"), C("RETR /a"), S("150 Go"), S("226 Done")}),
+                          {{"abc"}});
+  FtpClient client(network);
+  client.Connect(kEndpoint);
+  StringSink sink;
+  std::optional<std::int64_t> announced = 0;
+  client.Retrieve(u"/a", sink,
+                  [&](std::int64_t, std::optional<std::int64_t> size) { announced = size; });
+  EXPECT_EQ(sink.bytes, "abc");
+  EXPECT_EQ(announced, std::nullopt);
+}
+
+struct FailureCase {
+  const char* name;
+  std::vector<ScriptLine> afterLogin;
+  std::vector<DataScript> data;
+  std::function<void(FtpClient&)> action;
+  std::vector<std::string> messageParts;
+  bool staysConnected;
+};
+
+void Fetch(FtpClient& client) {
+  StringSink sink;
+  client.Retrieve(u"/a.bin", sink);
+}
+
+std::vector<ScriptLine> StartFetch(std::string size, std::string retrReply) {
+  return {C("SIZE /a.bin"),    S(std::move(size)), C("EPSV"),
+          S("229 (|||5001|)"), C("RETR /a.bin"),   S(std::move(retrReply))};
+}
+
+std::vector<ScriptLine> Then(std::vector<ScriptLine> lines, std::vector<ScriptLine> more) {
+  lines.insert(lines.end(), more.begin(), more.end());
+  return lines;
+}
+
+const DataScript kHalf{"01234"};
+
+const std::vector<FailureCase> kFailures = {
+    {"missing file",
+     StartFetch("550 No such file", "550 No such file"),
+     {kHalf},
+     Fetch,
+     {"Datei nicht gefunden: /a.bin", "550 No such file"},
+     true},
+    {"refused file",
+     StartFetch("213 10", "451 Try later"),
+     {kHalf},
+     Fetch,
+     {"verweigert die Datei /a.bin", "451 Try later"},
+     true},
+    {"cut off with 426",
+     Then(StartFetch("213 10", "150 Go"), {S("426 Aborted")}),
+     {kHalf},
+     Fetch,
+     {"/a.bin abgebrochen nach 5 von 10 Bytes", "426 Aborted"},
+     true},
+    {"short with 226",
+     Then(StartFetch("213 10", "150 Go"), {S("226 Done")}),
+     {kHalf},
+     Fetch,
+     {"/a.bin unvollständig: 5 Bytes empfangen, angekündigt waren 10"},
+     true},
+    {"longer than announced",
+     Then(StartFetch("213 3", "150 Go"), {S("226 Done")}),
+     {kHalf},
+     Fetch,
+     {"5 Bytes empfangen, angekündigt waren 3"},
+     true},
+    {"stall, then the server notices",
+     Then(StartFetch("213 10", "150 Go"), {S("426 Connection closed")}),
+     {{"01234", DataScript::End::Stall}},
+     Fetch,
+     {"abgebrochen nach 5 von 10 Bytes", "Zeitüberschreitung"},
+     true},
+    {"stall, and the server is gone",
+     StartFetch("213 10", "150 Go"),
+     {{"01234", DataScript::End::Stall}},
+     Fetch,
+     {"Zeitüberschreitung"},
+     false},
+    {"reset mid-file",
+     Then(StartFetch("213 10", "125 Go"), {S("426 Aborted")}),
+     {{"01234", DataScript::End::Reset}},
+     Fetch,
+     {"abgebrochen nach 5 von 10", "getrennt"},
+     true},
+    {"no preliminary reply",
+     StartFetch("213 10", "226 Done"),
+     {kHalf},
+     Fetch,
+     {"Unerwartete Antwort", "226 Done"},
+     false},
+    {"unexpected final reply",
+     Then(StartFetch("213 5", "150 Go"), {S("200 What")}),
+     {kHalf},
+     Fetch,
+     {"Unerwartete Antwort", "200 What"},
+     false},
+    {"malformed extended passive reply",
+     {C("SIZE /a.bin"), S("213 1"), C("EPSV"), S("229 (|||x|)")},
+     {},
+     Fetch,
+     {"Unerwartete Antwort", "229 (|||x|)"},
+     false},
+    {"data connection refused by the server",
+     {C("SIZE /a.bin"), S("213 1"), C("EPSV"), S("425 Cannot open")},
+     {},
+     Fetch,
+     {"verweigert die Datenverbindung", "425 Cannot open"},
+     true},
+    {"data connection cannot be opened",
+     {C("SIZE /a.bin"), S("213 1"), C("EPSV"), S("229 (|||5001|)")},
+     {},
+     Fetch,
+     {"Keine Datenverbindung", "Verbindung abgelehnt."},
+     true},
+    {"server closes the session",
+     {C("SIZE /a.bin"), S("421 Shutting down")},
+     {},
+     Fetch,
+     {"421 Shutting down"},
+     false},
+    {"server hangs up", {C("SIZE /a.bin")}, {}, Fetch, {"hat die Verbindung beendet"}, false},
+    {"garbage reply",
+     {C("SIZE /a.bin"), S("hello")},
+     {},
+     Fetch,
+     {"Ungültige Antwort", "hello"},
+     false},
+    {"directory refused",
+     {C("CWD /x"), S("550 No such directory")},
+     {},
+     [](FtpClient& client) { client.ChangeDir(u"/x"); },
+     {"Wechsel in das Verzeichnis /x abgelehnt", "550 No such directory"},
+     true},
+    {"binary refused",
+     {C("TYPE I"), S("504 Not here")},
+     {},
+     [](FtpClient& client) { client.SetBinary(); },
+     {"Binäre Übertragung abgelehnt", "504"},
+     true},
+};
+
+void PrintTo(const FailureCase& failure, std::ostream* out) { *out << failure.name; }
+
+class FtpFailure : public ::testing::TestWithParam<FailureCase> {};
+
+TEST_P(FtpFailure, ReportsItAndClosesWhatItMust) {
+  const FailureCase& failure = GetParam();
+  ScriptedNetwork network(LoggedIn(failure.afterLogin), failure.data);
+  FtpClient client(network);
+  client.Connect(kEndpoint);
+  const std::string message = MessageOf([&] { failure.action(client); });
+  for (const std::string& part : failure.messageParts) {
+    EXPECT_NE(message.find(part), std::string::npos) << message << "\nlacks: " << part;
+  }
+  EXPECT_TRUE(network.ScriptDone()) << "the client left replies unread or commands unsent";
+  EXPECT_EQ(client.Connected(), failure.staysConnected);
+  EXPECT_EQ(network.open, failure.staysConnected ? 1 : 0) << "data connection left open";
+}
+
+std::string CaseName(const char* name) {
+  std::string text = name;
+  for (char& c : text) {
+    if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+  }
+  return text;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, FtpFailure, ::testing::ValuesIn(kFailures),
+                         [](const auto& info) { return CaseName(info.param.name); });
+
+struct LoginCase {
+  const char* name;
+  std::vector<ScriptLine> script;
+  std::optional<NetworkError> connectFailure;
+  std::string messagePart;
+};
+
+const std::vector<LoginCase> kLoginFailures = {
+    {"password refused",
+     {S("220 Ready"), C("USER anna"), S("331 Password"), C("PASS s3cret"),
+      S("530 Login incorrect")},
+     {},
+     "Anmeldung am FTP-Server abgelehnt (530 Login incorrect)"},
+    {"user refused", {S("220 Ready"), C("USER anna"), S("530 Go away")}, {}, "530 Go away"},
+    {"account wanted",
+     {S("220 Ready"), C("USER anna"), S("331 Password"), C("PASS s3cret"), S("332 Account?")},
+     {},
+     "abgelehnt (332 Account?)"},
+    {"greeting refuses", {S("421 Too many users")}, {}, "keine Verbindung an (421 Too many"},
+    {"garbage greeting", {S("SSH-2.0-OpenSSH")}, {}, "Ungültige Antwort"},
+    {"server hangs up at once", {}, {}, "beendet"},
+    {"connection refused", {}, NetworkError::Refused(), "Verbindung abgelehnt."},
+    {"unknown host",
+     {},
+     NetworkError::HostNotFound("ftp.example.test"),
+     "Rechner nicht gefunden: ftp.example.test"},
+};
+
+void PrintTo(const LoginCase& failure, std::ostream* out) { *out << failure.name; }
+
+class FtpLoginFailure : public ::testing::TestWithParam<LoginCase> {};
+
+TEST_P(FtpLoginFailure, LeavesTheClientDisconnected) {
+  ScriptedNetwork network(GetParam().script);
+  network.connectFailure = GetParam().connectFailure;
+  FtpClient client(network);
+  const std::string message = MessageOf([&] { client.Connect(kEndpoint); });
+  EXPECT_NE(message.find(GetParam().messagePart), std::string::npos) << message;
+  EXPECT_FALSE(client.Connected());
+  EXPECT_EQ(network.open, 0);
+  EXPECT_TRUE(network.ScriptDone());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, FtpLoginFailure, ::testing::ValuesIn(kLoginFailures),
+                         [](const auto& info) { return CaseName(info.param.name); });
+
+TEST(FtpTranscript, RefusesLineBreaksAndNulInLoginBeforeConnecting) {
+  const std::u16string bad[] = {u"an\r\nna", u"an\nna", u"an\rna", std::u16string(u"an\0na", 5)};
+  for (const std::u16string& text : bad) {
+    for (const bool inPassword : {false, true}) {
+      ScriptedNetwork network({});
+      FtpClient client(network);
+      FtpEndpoint endpoint = kEndpoint;
+      (inPassword ? endpoint.password : endpoint.user) = text;
+      const std::string message = MessageOf([&] { client.Connect(endpoint); });
+      EXPECT_NE(message.find("Steuerzeichen"), std::string::npos) << message;
+      EXPECT_TRUE(network.dialled.empty());
+    }
+  }
+}
+
+TEST(FtpTranscript, RefusesLineBreaksAndNulInPathsBeforeSending) {
+  ScriptedNetwork network(LoggedIn({}));
+  FtpClient client(network);
+  client.Connect(kEndpoint);
+  const std::size_t sentAfterLogin = network.sent.size();
+  const std::u16string bad[] = {u"/a\r\nDELE b", u"/a\nb", u"/a\rb", std::u16string(u"/a\0b", 4)};
+  for (const std::u16string& path : bad) {
+    StringSink sink;
+    EXPECT_NE(MessageOf([&] { client.Retrieve(path, sink); }).find("Steuerzeichen"),
+              std::string::npos);
+    EXPECT_NE(MessageOf([&] { client.ChangeDir(path); }).find("Steuerzeichen"), std::string::npos);
+  }
+  EXPECT_EQ(network.sent.size(), sentAfterLogin);
+  EXPECT_TRUE(client.Connected());
+}
+
+TEST(FtpTranscript, CancellingDuringATransferEndsTheSession) {
+  ScriptedNetwork network(LoggedIn(StartFetch("213 10", "150 Go")), {{"0123456789"}});
+  network.dataChunk = 4;
+  CancelToken cancel;
+  FtpClient client(network, {.cancel = &cancel});
+  client.Connect(kEndpoint);
+  StringSink sink;
+  const std::string message = MessageOf([&] {
+    client.Retrieve(u"/a.bin", sink,
+                    [&](std::int64_t, std::optional<std::int64_t>) { cancel.Cancel(); });
+  });
+  EXPECT_NE(message.find("nach 4 von 10 Bytes: Abgebrochen."), std::string::npos) << message;
+  EXPECT_FALSE(client.Connected());
+  EXPECT_EQ(network.open, 0);
+}
+
+TEST(FtpTranscript, DisconnectClosesEvenWhenQuitGoesUnanswered) {
+  ScriptedNetwork network(LoggedIn({C("QUIT")}));
+  FtpClient client(network);
+  client.Connect(kEndpoint);
+  client.Disconnect();
+  EXPECT_FALSE(client.Connected());
+  EXPECT_EQ(network.open, 0);
+  EXPECT_TRUE(network.ScriptDone());
+}
+
+TEST(FtpTranscript, ClosesTheConnectionWhenDestroyed) {
+  ScriptedNetwork network(LoggedIn({}));
+  {
+    FtpClient client(network);
+    client.Connect(kEndpoint);
+    EXPECT_EQ(network.open, 1);
+  }
+  EXPECT_EQ(network.open, 0);
+}
+
+}  // namespace
+}  // namespace vi

@@ -1,0 +1,130 @@
+#include "core/ftp/reply_reader.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "core/error.h"
+
+namespace vi {
+namespace {
+
+struct Expected {
+  int code;
+  std::string text;
+};
+
+struct SplitCase {
+  const char* name;
+  std::string bytes;
+  std::vector<Expected> replies;
+};
+
+std::vector<FtpReply> DrainAll(ReplyReader& reader) {
+  std::vector<FtpReply> replies;
+  while (auto reply = reader.Next()) replies.push_back(*reply);
+  return replies;
+}
+
+void ExpectReplies(const std::vector<FtpReply>& got, const std::vector<Expected>& expected) {
+  ASSERT_EQ(got.size(), expected.size());
+  for (std::size_t i = 0; i < got.size(); ++i) {
+    EXPECT_EQ(got[i].code, expected[i].code) << i;
+    EXPECT_EQ(got[i].text, expected[i].text) << i;
+  }
+}
+
+const std::vector<SplitCase> kSplitCases = {
+    {"single line", "220 Ready\r\n", {{220, "220 Ready"}}},
+    {"empty text", "220 \r\n", {{220, "220 "}}},
+    {"bare line feeds", "230-a\n230 b\n", {{230, "230-a\n230 b"}}},
+    {"only the same code and a blank ends a multi-line reply",
+     "220-Hello\r\n 220 padded\r\n220-dashed\r\n221 other code\r\n220\r\n2200 four digits\r\n"
+     "\r\n220 End\r\n",
+     {{220,
+       "220-Hello\n 220 padded\n220-dashed\n221 other code\n220\n2200 four digits\n\n220 End"}}},
+    {"replies back to back",
+     "150 Go\r\n226 Done\r\n221 Bye\r\n",
+     {{150, "150 Go"}, {226, "226 Done"}, {221, "221 Bye"}}},
+    {"unfinished reply waits", "226 Done\r\n230-more to come\r\n", {{226, "226 Done"}}},
+};
+
+void PrintTo(const SplitCase& split, std::ostream* out) { *out << split.name; }
+
+class ReplySplitting : public ::testing::TestWithParam<SplitCase> {};
+
+TEST_P(ReplySplitting, GivesTheSameRepliesWholeOrByteByByte) {
+  ReplyReader whole;
+  whole.Feed(GetParam().bytes);
+  ExpectReplies(DrainAll(whole), GetParam().replies);
+
+  ReplyReader bytewise;
+  std::vector<FtpReply> replies;
+  for (const char byte : GetParam().bytes) {
+    bytewise.Feed(std::string_view(&byte, 1));
+    for (const FtpReply& reply : DrainAll(bytewise)) replies.push_back(reply);
+  }
+  ExpectReplies(replies, GetParam().replies);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ReplySplitting, ::testing::ValuesIn(kSplitCases),
+                         [](const auto& info) {
+                           std::string name = info.param.name;
+                           for (char& c : name) {
+                             if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+                           }
+                           return name;
+                         });
+
+TEST(ReplyReader, KeepsBytesAfterAReplyForTheNextOne) {
+  ReplyReader reader;
+  reader.Feed("150 Go\r\n22");
+  ASSERT_EQ(reader.Next()->code, 150);
+  EXPECT_FALSE(reader.Next());
+  reader.Feed("6 Done\r\n");
+  const auto reply = reader.Next();
+  ASSERT_TRUE(reply);
+  EXPECT_EQ(reply->text, "226 Done");
+}
+
+TEST(ReplyReader, RefusesWhatIsNoReply) {
+  for (const char* bytes : {"hello\r\n", "\r\n", "22 short\r\n", "220\r\n", "220x text\r\n",
+                            "2200 four digits\r\n", "620 no such class\r\n", "A20 letter\r\n"}) {
+    ReplyReader reader;
+    reader.Feed(bytes);
+    EXPECT_THROW(reader.Next(), InstallerError) << bytes;
+  }
+}
+
+TEST(ReplyReader, LimitsTheLengthOfALine) {
+  const std::string longest = "200 " + std::string(ReplyReader::kMaxLineLength - 4, 'x');
+  ReplyReader fits;
+  fits.Feed(longest + "\r\n");
+  EXPECT_EQ(fits.Next()->text, longest);
+
+  ReplyReader tooLong;
+  tooLong.Feed(longest + "x\r\n");
+  EXPECT_THROW(tooLong.Next(), InstallerError);
+
+  ReplyReader endless;  // no line end in sight
+  endless.Feed(std::string(ReplyReader::kMaxLineLength + 1, 'x'));
+  EXPECT_THROW(endless.Next(), InstallerError);
+}
+
+TEST(ReplyReader, LimitsTheSizeOfAReply) {
+  ReplyReader reader;
+  reader.Feed("220-start\r\n");
+  const std::string line = std::string(1000, 'x') + "\r\n";
+  for (std::size_t size = 0; size <= ReplyReader::kMaxReplySize; size += line.size()) {
+    reader.Feed(line);
+  }
+  EXPECT_THROW(reader.Next(), InstallerError);
+}
+
+TEST(ReplyForMessage, PutsTheReplyOnOneLineWithoutControlCharacters) {
+  EXPECT_EQ(ReplyForMessage({550, "550-No\n550 such\tfile\x1b[0m"}), u"550-No 550 suchfile[0m");
+  EXPECT_EQ(ReplyForMessage({550, "550 Datei \xC3\xBC \xFF"}), u"550 Datei ü \uFFFD");
+}
+
+}  // namespace
+}  // namespace vi

@@ -1,0 +1,68 @@
+#pragma once
+// A file server held in memory, with the faults the run must survive.
+
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/error.h"
+#include "core/install/remote_files.h"
+#include "core/text/convert.h"
+
+namespace vi {
+
+class FakeRemoteFiles : public RemoteFiles {
+ public:
+  void Connect(const ServerSettings& server) override {
+    calls.push_back("connect " + server.host);
+    if (connectError) throw InstallerError(*connectError);
+    connected = acceptsConnection;
+  }
+  bool Connected() override { return connected; }
+  void ChangeDir(const std::u16string& path) override {
+    calls.push_back("cd " + Utf16ToUtf8(path));
+    if (changeDirError) throw InstallerError(*changeDirError);
+  }
+  void SetBinary() override { calls.push_back("binary"); }
+  void Retrieve(const std::u16string& remotePath, ByteSink& sink,
+                const Progress& progress) override {
+    const std::string path = Utf16ToUtf8(remotePath);
+    calls.push_back("get " + path);
+    if (!connected) throw InstallerError(u"Nicht verbunden.");
+    const auto file = files.find(path);
+    if (file == files.end()) throw InstallerError(u"550 " + remotePath + u": No such file.");
+    const std::string& bytes = file->second;
+    const std::size_t half = bytes.size() / 2;
+    if (cutAfterHalf == path) {
+      sink.Write(bytes.data(), half);
+      progress(static_cast<std::int64_t>(half), bytes.size());
+      if (onCut) onCut();
+      throw InstallerError(u"426 Verbindung unterbrochen.");
+    }
+    sink.Write(bytes.data(), half);
+    sink.Write(bytes.data() + half, bytes.size() - half);
+    progress(static_cast<std::int64_t>(bytes.size()), bytes.size());
+    if (onRetrieved) onRetrieved(path);
+  }
+  void Disconnect() override {
+    calls.push_back("disconnect");
+    connected = false;
+  }
+
+  // Remote path ("/name") -> content.
+  std::map<std::string, std::string> files;
+  std::optional<std::u16string> connectError;
+  std::optional<std::u16string> changeDirError;
+  bool acceptsConnection = true;
+  // This file breaks off half-way, after `onCut` ran.
+  std::string cutAfterHalf;
+  std::function<void()> onCut;
+  std::function<void(const std::string& path)> onRetrieved;
+
+  bool connected = false;
+  std::vector<std::string> calls;
+};
+
+}  // namespace vi

@@ -1,0 +1,36 @@
+#pragma once
+// A file system that passes every call to another one; tests override the calls they bend.
+
+#include "core/fs/file_system.h"
+
+namespace vi {
+
+class ForwardingFileSystem : public FileSystem {
+ public:
+  explicit ForwardingFileSystem(FileSystem& inner) : inner_(inner) {}
+
+  std::unique_ptr<File> OpenExisting(const Path& path) override {
+    return inner_.OpenExisting(path);
+  }
+  std::unique_ptr<File> Create(const Path& path) override { return inner_.Create(path); }
+  ReadResult ReadAll(const Path& path, std::string& content) override {
+    return inner_.ReadAll(path, content);
+  }
+  bool Exists(const Path& path) override { return inner_.Exists(path); }
+  bool IsDirectory(const Path& path) override { return inner_.IsDirectory(path); }
+  bool Remove(const Path& path) override { return inner_.Remove(path); }
+  void Replace(const Path& from, const Path& to) override { inner_.Replace(from, to); }
+  int MakeDirectory(const Path& path) override { return inner_.MakeDirectory(path); }
+  bool CopyModificationTime(const Path& from, const Path& to) override {
+    return inner_.CopyModificationTime(from, to);
+  }
+  LocalTime Now() override { return inner_.Now(); }
+  std::optional<std::int64_t> FreeBytes(const Path& root) override {
+    return inner_.FreeBytes(root);
+  }
+
+ private:
+  FileSystem& inner_;
+};
+
+}  // namespace vi

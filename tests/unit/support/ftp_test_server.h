@@ -1,0 +1,41 @@
+#pragma once
+// The local FTP server that CTest runs for the FTP client's tests (tests/fixtures/ftp_server.py):
+// its port, a fresh home per test user, and the one test password.
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+#include "core/ftp/ftp_client.h"
+
+namespace vi {
+
+struct FtpTestUser {
+  // "<fault>-<test name>": the prefix chooses how the server misbehaves for this user.
+  std::u16string name;
+  std::filesystem::path home;
+
+  // Puts a file with these bytes into the user's home.
+  void AddFile(std::string_view fileName, std::string_view bytes) const;
+};
+
+// A test that talks to the server; it fails at once when the server is not running.
+class FtpServerTest : public ::testing::Test {
+ protected:
+  void SetUp() override;
+
+  // A user with an empty home, named for the current test; "plain" for a well-behaved server.
+  FtpTestUser NewUser(std::string_view fault = "plain") const;
+  FtpEndpoint EndpointFor(const FtpTestUser& user) const;
+  static std::u16string Password();
+
+  std::uint16_t port_ = 0;
+};
+
+// Bytes that differ from file to file and from position to position.
+std::string PatternBytes(std::size_t size, unsigned seed);
+
+}  // namespace vi

@@ -1,0 +1,88 @@
+#pragma once
+// An installer window for run tests: it records what the run asks of it, in order.
+
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "core/install/run_view.h"
+#include "core/text/convert.h"
+#include "unit/support/memory_list_box.h"
+
+namespace vi {
+
+class RecordingRunView : public RunView {
+ public:
+  explicit RecordingRunView(std::u16string folder) : folder(std::move(folder)) {}
+
+  void ShowMessage(std::u16string text) override {
+    Record("message " + Utf16ToUtf8(text));
+    messages.push_back(std::move(text));
+  }
+  void ProcessPendingMessages() override { ++pumps; }
+  bool ShellOpen(const Path& file, const std::u16string& parameters,
+                 const Path& directory) override {
+    Record("launch");
+    launches.push_back({file, parameters, directory});
+    return shellAccepts;
+  }
+  std::u16string FolderText() override { return folder; }
+  void SetFolderText(std::u16string text) override {
+    Record("folder " + Utf16ToUtf8(text));
+    folder = std::move(text);
+  }
+  void ConfirmNoActiveInstances(Path listFile) override {
+    Record("confirm " + Utf16ToUtf8(listFile));
+  }
+  void SetStartEnabled(bool enabled) override { Record(enabled ? "enable" : "disable"); }
+  void StartBusyIndicator() override { Record("busy"); }
+  void StopBusyIndicator() override { Record("still"); }
+  void AddLogLine(std::u16string line) override {
+    log.Append(line);
+    log.Select(log.Count() - 1);
+    selections.push_back(log.selected);
+    if (onLogLine) onLogLine();
+  }
+  void AppendLogLine(std::u16string line) override { log.Append(line); }
+  bool DesktopBoxChecked() override { return desktopChecked; }
+  void ClickCreateIcons() override {
+    Record("icons");
+    if (onCreateIcons) onCreateIcons();
+  }
+  void ShowStopMessage() override { Record("stop message"); }
+  void ShowProgress(RunProgress progress) override {
+    this->progress.push_back(std::move(progress));
+  }
+  void CloseWindow() override { Record("close"); }
+
+  bool Did(const std::string& event) const {
+    return std::find(events.begin(), events.end(), event) != events.end();
+  }
+
+  struct Launch {
+    Path file;
+    std::u16string parameters;
+    Path directory;
+  };
+
+  std::u16string folder;
+  bool desktopChecked = true;
+  bool shellAccepts = true;
+  std::function<void()> onCreateIcons;
+  std::function<void()> onLogLine;
+
+  std::vector<std::string> events;
+  std::vector<std::u16string> messages;
+  std::vector<Launch> launches;
+  std::vector<RunProgress> progress;
+  MemoryListBox log;
+  // Every line the log selected, in order.
+  std::vector<int> selections;
+  int pumps = 0;
+
+ private:
+  void Record(std::string event) { events.push_back(std::move(event)); }
+};
+
+}  // namespace vi

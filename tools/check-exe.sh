@@ -1,0 +1,15 @@
+#!/usr/bin/env bash
+# Checks that the shipped program is a 32-bit Windows GUI program with its manifest, needing no
+# library beside it, and prints its size.
+set -euo pipefail
+exe=$1
+headers=$(i686-w64-mingw32-objdump -p "$exe")
+fail() { echo "check-exe: $exe: $*" >&2; exit 1; }
+grep -q "^Magic[[:space:]]*010b" <<<"$headers" || fail "not a 32-bit (PE32) program"
+grep -q "^Subsystem[[:space:]]*00000002" <<<"$headers" || fail "not a GUI program"
+i686-w64-mingw32-objdump -h "$exe" | grep -q "\.rsrc" || fail "no resources (manifest)"
+if grep "DLL Name" <<<"$headers" | grep -viE \
+  "kernel32|user32|gdi32|comctl32|comdlg32|shell32|ole32|oleaut32|advapi32|ws2_32|bcrypt|msvcrt|shlwapi|uxtheme"; then
+  fail "needs a library that a clean Windows lacks"
+fi
+echo "check-exe: $exe: PE32 GUI program, $(stat -c %s "$exe") bytes"

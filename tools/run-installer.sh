@@ -1,0 +1,65 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds the installer, starts a local demo FTP server with demo product
+# files, and runs the installer under Wine against it: in a visible window where a display
+# exists, otherwise in Xvfb with a screenshot saved.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+cd "$root"
+bash tools/setup-debian.sh
+
+demo=$(mktemp -d "${TMPDIR:-/tmp}/veltranoinst-demo.XXXXXX")
+cleanup() {
+  /usr/bin/python3 tests/fixtures/ftp_server.py stop --dir "$demo/server" 2>/dev/null || true
+  wineserver -k >/dev/null 2>&1 || true
+  [ -n "${VI_XVFB_PID:-}" ] && kill "$VI_XVFB_PID" 2>/dev/null || true
+}
+trap cleanup EXIT
+
+if [ -n "${DISPLAY:-}" ] && xdpyinfo >/dev/null 2>&1; then export VI_USE_DISPLAY=1; fi
+source tools/wine-env.sh
+source tools/xvfb.sh
+build=build/win32
+[ "$VI_WINE_BUILD" = i686 ] || build=build/win64
+cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=MinSizeRel \
+  -DCMAKE_TOOLCHAIN_FILE="cmake/mingw-w64-$VI_WINE_BUILD.cmake" >/dev/null
+cmake --build "$build" -j "$(nproc)" --target VeltranoInst stand_in_product
+
+# The demo server's files: the stand-in product and demo bytes for everything else.
+files="$demo/server/root/files"
+mkdir -p "$files"
+cp "$build/tests/fixtures/stand_in_product.exe" "$files/Veltrano.exe"
+for name in libeay32.dll ssleay32.dll StampSet.exe BlankOut.exe Sentinel.exe \
+            Sentinel_uninstall.exe; do
+  printf 'demo content of %s\n' "$name" >"$files/$name"
+done
+for name in runArgs dialBook paneSet; do
+  printf 'demo setting of %s\r\n' "$name" >"$files/$name.txt"
+done
+password=$(head -c 12 /dev/urandom | base64 | tr -d '/+=')
+/usr/bin/python3 tests/fixtures/ftp_server.py start --dir "$demo/server" --password "$password"
+
+# The installer with settings beside it that point at the demo server.
+app="$demo/app"
+mkdir -p "$app" "$demo/target"
+cp "$build/src/app/VeltranoInst.exe" "$app/"
+{
+  printf '[Server]\r\nFtpHost=127.0.0.1\r\nFtpPort=%s\r\nFtpUser=files\r\nFtpPassword=%s\r\n' \
+    "$(cat "$demo/server/port")" "$password"
+  printf '[Sha256]\r\n'
+  for name in Veltrano.exe libeay32.dll ssleay32.dll; do
+    printf '%s=%s\r\n' "$name" "$(sha256sum "$files/$name" | cut -d' ' -f1)"
+  done
+} >"$app/VeltranoInst.ini"
+
+echo "Demo FTP server on 127.0.0.1:$(cat "$demo/server/port"); installer in $app"
+cd "$demo/target"
+if [ "${VI_USE_DISPLAY:-0}" = 1 ]; then
+  "$VI_WINE" "$app/VeltranoInst.exe" </dev/null >"$demo/wine.log" 2>&1
+else
+  "$VI_WINE" "$app/VeltranoInst.exe" </dev/null >"$demo/wine.log" 2>&1 &
+  sleep 8
+  shot="$demo/installer.png"
+  import -window root "$shot"
+  echo "No display here: the installer ran in Xvfb; screenshot saved to $shot"
+  wineserver -k >/dev/null 2>&1 || true
+fi
