@@ -1,16 +1,13 @@
 #!/usr/bin/env bash
-# Measures the installer: the size of its stripped program file, and under Wine the time from
-# process start to the first paint of its window against a minimal Win32 window program, both
-# timed in the same run.
+# Measures the installer: the size of its stripped 32-bit program file, and under Wine the time
+# from process start to the first paint of its window against a minimal Win32 window program,
+# both timed in turn in the same run. Build first (see README); where Wine runs no 32-bit
+# programs, the timing uses the 64-bit build in build/win64.
 #
-#   bash tools/measure-startup.sh [path/to/VeltranoInst.exe] [runs]
-#
-# VI_MINGW names the compiler prefix for the two small timing programs (default i686-w64-mingw32).
+#   bash tools/measure-startup.sh [runs]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-program=$(realpath "${1:-$root/build/win32/src/app/VeltranoInst.exe}")
-runs=${2:-9}
-mingw=${VI_MINGW:-i686-w64-mingw32}
+runs=${1:-9}
 
 work=$(mktemp -d)
 cleanup() {
@@ -21,20 +18,26 @@ cleanup() {
 }
 trap cleanup EXIT
 
-"$mingw-strip" -o "$work/stripped.exe" "$program"
-echo "stripped size: $(stat -c %s "$work/stripped.exe") bytes ($(( $(stat -c %s "$work/stripped.exe") / 1024 )) KiB)"
+shipped="$root/build/win32/src/app/VeltranoInst.exe"
+i686-w64-mingw32-strip -o "$work/stripped.exe" "$shipped"
+size=$(stat -c %s "$work/stripped.exe")
+echo "stripped 32-bit program: $size bytes ($((size / 1024)) KiB)"
 
+unset WINEPREFIX
+source "$root/tools/wine-env.sh"
+source "$root/tools/xvfb.sh"
+build=$([ "$VI_WINE_BUILD" = i686 ] && echo win32 || echo win64)
+mingw="$VI_WINE_BUILD-w64-mingw32"
 for tool in minimal_window first_paint_timer; do
   "$mingw-g++" -std=c++20 -Os -s -static -municode -o "$work/$tool.exe" \
     "$root/tools/startup/$tool.cpp" $([ $tool = minimal_window ] && echo -mwindows)
 done
-cp "$program" "$work/VeltranoInst.exe"
+cp "$root/build/$build/src/app/VeltranoInst.exe" "$work/VeltranoInst.exe"
 
-source "$root/tools/wine-env.sh"
-source "$root/tools/xvfb.sh"
 cd "$work"
+echo "first paint under Wine ($VI_WINE_BUILD build):"
 rc=0
-wine first_paint_timer.exe VeltranoInst.exe minimal_window.exe "$runs" </dev/null \
+"$VI_WINE" first_paint_timer.exe VeltranoInst.exe minimal_window.exe "$runs" </dev/null \
   >"$work/out.txt" 2>&1 || rc=$?
 cat "$work/out.txt"
 exit $rc

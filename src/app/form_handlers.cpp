@@ -24,7 +24,7 @@ void TinstallForm::FormActivate() {
   for (const std::u16string& folder : CandidateFolders(profile, current, files_)) {
     lboxList.Append(folder);
   }
-  SetWindowTextIfDifferent(dirEd, current);
+  SetWindowTextW(dirEd, Wide(current));
   EnableStart();
 }
 

@@ -7,6 +7,7 @@
 #include "app/error_boundary.h"
 #include "app/form_layout.h"
 #include "app/pictures.h"
+#include "app/wide_text.h"
 #include "core/error.h"
 #include "core/window/language.h"
 
@@ -40,7 +41,7 @@ const TinstallForm::MessageRoute TinstallForm::kMessageRoutes[] = {
 const TinstallForm::CommandRoute TinstallForm::kCommandRoutes[] = {
     {ids::kLabel0, STN_DBLCLK, &TinstallForm::Label0DblClick},
     {ids::kSuchpathBtn, BN_CLICKED, &TinstallForm::suchpathBtnClick},
-    {ids::kDirEd, EN_CHANGE, &TinstallForm::dirEdChange},
+    {ids::kDirEd, EN_CHANGE, &TinstallForm::OnFolderTextChanged},
     {ids::kLbox, LBN_SELCHANGE, &TinstallForm::lboxClick},
     {ids::kCreateIconsBtn, BN_CLICKED, &TinstallForm::createIconsBtnClick},
     {ids::kStartBtn, BN_CLICKED, &TinstallForm::startBtnClick},
@@ -218,6 +219,15 @@ std::optional<LRESULT> TinstallForm::OnCommand(WPARAM wparam, LPARAM lparam) {
   if (route == std::end(kCommandRoutes)) return std::nullopt;
   (this->*route->handler)();
   return 0;
+}
+
+// An edit control reports a change also when its text is set to the text it has; the change
+// handler runs only when the text really differs.
+void TinstallForm::OnFolderTextChanged() {
+  std::u16string text = WindowText(dirEd);
+  if (text == dirEdText_) return;
+  dirEdText_ = std::move(text);
+  dirEdChange();
 }
 
 std::optional<LRESULT> TinstallForm::OnDrawItem(WPARAM wparam, LPARAM lparam) {

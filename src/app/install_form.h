@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "app/gdi_canvas.h"
@@ -80,6 +81,7 @@ class TinstallForm {
   std::optional<LRESULT> OnCommand(WPARAM, LPARAM);
   std::optional<LRESULT> OnDrawItem(WPARAM, LPARAM);
   std::optional<LRESULT> OnControlColor(WPARAM, LPARAM);
+  void OnFolderTextChanged();
 
   struct MessageRoute;
   struct CommandRoute;
@@ -89,6 +91,7 @@ class TinstallForm {
   FileSystem& files_;
   HWND window_{};
   bool activated_ = false;
+  std::u16string dirEdText_;  // the folder field's text when its change handler last ran
   HWND focusBeforeDeactivation_{};
   FontHandle font_;      // the window's font
   FontHandle listFont_;  // dirEd and lbox

@@ -10,9 +10,4 @@ std::u16string WindowText(HWND window) {
   return text;
 }
 
-void SetWindowTextIfDifferent(HWND window, std::u16string_view text) {
-  if (WindowText(window) == text) return;
-  SetWindowTextW(window, Wide(std::u16string(text)));
-}
-
 }  // namespace vi

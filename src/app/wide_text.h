@@ -4,7 +4,6 @@
 #include <windows.h>
 
 #include <string>
-#include <string_view>
 
 namespace vi {
 
@@ -21,9 +20,5 @@ inline std::u16string FromWide(const wchar_t* text, std::size_t length) {
 
 // A window's text (caption, label, edit field, check box).
 std::u16string WindowText(HWND window);
-
-// Sets a window's text only when it differs, so a control's change notification comes only for a
-// real change.
-void SetWindowTextIfDifferent(HWND window, std::u16string_view text);
 
 }  // namespace vi
