@@ -1,33 +1,44 @@
-#include <windows.h>
+// The program's start: COM and the common controls for the user-interface thread, the installer
+// window, and the message loop that runs until the window closes.
+
+#include <memory>
+
+#include "app/com_apartment.h"
+#include "app/common_controls.h"
+#include "app/error_boundary.h"
+#include "app/install_form.h"
+#include "platform/local_file_system.h"
 
 namespace {
 
-LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
-  if (message == WM_DESTROY) {
-    PostQuitMessage(0);
-    return 0;
+void InitControlClasses() {
+  INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES | ICC_PROGRESS_CLASS |
+                                                     ICC_BAR_CLASSES | ICC_WIN95_CLASSES};
+  InitCommonControlsEx(&controls);
+}
+
+// Runs until WM_QUIT; keyboard navigation between the window's controls as in a dialog.
+int RunMessageLoop(HWND window) {
+  MSG message{};
+  while (GetMessageW(&message, nullptr, 0, 0) > 0) {
+    if (IsWindow(window) && IsDialogMessageW(window, &message)) continue;
+    TranslateMessage(&message);
+    DispatchMessageW(&message);
   }
-  return DefWindowProcW(window, message, wparam, lparam);
+  return static_cast<int>(message.wParam);
 }
 
 }  // namespace
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int show) {
-  WNDCLASSW wc{};
-  wc.lpfnWndProc = WindowProc;
-  wc.hInstance = instance;
-  wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-  wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-  wc.lpszClassName = L"TinstallForm";
-  RegisterClassW(&wc);
-  HWND window = CreateWindowExW(0, wc.lpszClassName, L"Veltrano Installer", WS_OVERLAPPEDWINDOW,
-                                CW_USEDEFAULT, CW_USEDEFAULT, 629, 387, nullptr, nullptr, instance,
-                                nullptr);
-  ShowWindow(window, show);
-  MSG msg;
-  while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
-    TranslateMessage(&msg);
-    DispatchMessageW(&msg);
-  }
-  return 0;
+  return vi::CatchAtBoundary(
+      [&] {
+        const vi::ComApartment com;
+        InitControlClasses();
+        const std::unique_ptr<vi::FileSystem> files = vi::CreateLocalFileSystem();
+        vi::TinstallForm installForm(instance, *files);
+        installForm.Show(show);
+        return RunMessageLoop(installForm.Handle());
+      },
+      1);
 }

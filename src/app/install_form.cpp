@@ -1,0 +1,268 @@
+#include "app/install_form.h"
+
+#include <algorithm>
+
+#include "app/common_controls.h"
+#include "app/control_ids.h"
+#include "app/error_boundary.h"
+#include "app/form_layout.h"
+#include "app/pictures.h"
+#include "app/wide_text.h"
+#include "core/error.h"
+#include "core/window/language.h"
+
+namespace vi {
+
+struct TinstallForm::MessageRoute {
+  UINT message;
+  std::optional<LRESULT> (TinstallForm::*handle)(WPARAM, LPARAM);
+};
+
+struct TinstallForm::CommandRoute {
+  int control;
+  WORD notification;
+  void (TinstallForm::*handler)();
+};
+
+const TinstallForm::MessageRoute TinstallForm::kMessageRoutes[] = {
+    {WM_CREATE, &TinstallForm::OnCreate},
+    {WM_SIZE, &TinstallForm::OnSize},
+    {WM_ACTIVATE, &TinstallForm::OnActivate},
+    {WM_CLOSE, &TinstallForm::OnClose},
+    {WM_DESTROY, &TinstallForm::OnDestroy},
+    {WM_NCDESTROY, &TinstallForm::OnNcDestroy},
+    {WM_COMMAND, &TinstallForm::OnCommand},
+    {WM_DRAWITEM, &TinstallForm::OnDrawItem},
+    {WM_CTLCOLORLISTBOX, &TinstallForm::OnControlColor},
+    {WM_CTLCOLOREDIT, &TinstallForm::OnControlColor},
+};
+
+// The event bindings: which handler runs for which notification of which control.
+const TinstallForm::CommandRoute TinstallForm::kCommandRoutes[] = {
+    {ids::kLabel0, STN_DBLCLK, &TinstallForm::Label0DblClick},
+    {ids::kSuchpathBtn, BN_CLICKED, &TinstallForm::suchpathBtnClick},
+    {ids::kDirEd, EN_CHANGE, &TinstallForm::OnFolderTextChanged},
+    {ids::kLbox, LBN_SELCHANGE, &TinstallForm::lboxClick},
+    {ids::kCreateIconsBtn, BN_CLICKED, &TinstallForm::createIconsBtnClick},
+    {ids::kStartBtn, BN_CLICKED, &TinstallForm::startBtnClick},
+    {ids::kAgreeBtn, BN_CLICKED, &TinstallForm::agreeBtnClick},
+    {ids::kLangbox, CBN_SELCHANGE, &TinstallForm::langboxClick},
+};
+
+namespace {
+
+constexpr DWORD kWindowStyle =
+    WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX | WS_CLIPCHILDREN;
+
+void RegisterWindowClass(HINSTANCE instance, WNDPROC procedure) {
+  WNDCLASSEXW windowClass{};
+  if (GetClassInfoExW(instance, ids::kInstallFormClass, &windowClass)) return;
+  windowClass.cbSize = sizeof windowClass;
+  windowClass.lpfnWndProc = procedure;
+  windowClass.hInstance = instance;
+  windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+  windowClass.hIcon = LoadIconW(nullptr, IDI_APPLICATION);
+  windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+  windowClass.lpszClassName = ids::kInstallFormClass;
+  if (!RegisterClassExW(&windowClass))
+    throw InstallerError(u"The window class cannot be registered");
+}
+
+FontHandle CalibriFont(int pixels) {
+  return FontHandle(CreateFontW(-Scaled(pixels), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE,
+                                ANSI_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
+                                DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, L"Calibri"));
+}
+
+void SetButtonPicture(HWND button, HIMAGELIST picture, UINT alignment) {
+  BUTTON_IMAGELIST images{picture, {2, 0, 2, 0}, alignment};
+  SendMessageW(button, BCM_SETIMAGELIST, 0, reinterpret_cast<LPARAM>(&images));
+}
+
+// A hint shown while the mouse rests on the control; the window owns it and destroys it.
+void CreateHint(HWND window, HWND control, const wchar_t* text) {
+  const HWND tooltip = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP,
+                                       CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
+                                       window, nullptr, nullptr, nullptr);
+  TOOLINFOW tool{};
+  tool.cbSize = sizeof tool;
+  tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+  tool.hwnd = window;
+  tool.uId = reinterpret_cast<UINT_PTR>(control);
+  tool.lpszText = const_cast<wchar_t*>(text);
+  SendMessageW(tooltip, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+}
+
+}  // namespace
+
+TinstallForm::TinstallForm(HINSTANCE instance, FileSystem& files) : files_(files) {
+  RegisterWindowClass(instance, &TinstallForm::WindowProc);
+  const SIZE client = DesignedClientSize();
+  RECT frame{0, 0, client.cx, client.cy};
+  AdjustWindowRectEx(&frame, kWindowStyle, FALSE, 0);
+  CreateWindowExW(0, ids::kInstallFormClass, L" Installer", kWindowStyle, CW_USEDEFAULT,
+                  CW_USEDEFAULT, frame.right - frame.left, frame.bottom - frame.top, nullptr,
+                  nullptr, instance, this);
+  if (window_ == nullptr) throw InstallerError(u"The installer window cannot be created");
+}
+
+TinstallForm::~TinstallForm() {
+  if (window_ != nullptr) DestroyWindow(window_);
+}
+
+void TinstallForm::Show(int showCommand) {
+  RECT frame{};
+  GetWindowRect(window_, &frame);
+  const int width = frame.right - frame.left, height = frame.bottom - frame.top;
+  SetWindowPos(window_, nullptr, (GetSystemMetrics(SM_CXSCREEN) - width) / 2,
+               (GetSystemMetrics(SM_CYSCREEN) - height) / 2, 0, 0,
+               SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  ShowWindow(window_, showCommand);
+  UpdateWindow(window_);
+}
+
+LRESULT CALLBACK TinstallForm::WindowProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+  if (message == WM_NCCREATE) {
+    auto* created = reinterpret_cast<CREATESTRUCTW*>(lparam)->lpCreateParams;
+    static_cast<TinstallForm*>(created)->window_ = window;
+    SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(created));
+  }
+  auto* form = reinterpret_cast<TinstallForm*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+  if (form == nullptr) return DefWindowProcW(window, message, wparam, lparam);
+  return CatchAtBoundary([&] { return form->Dispatch(message, wparam, lparam); }, LRESULT{0});
+}
+
+LRESULT TinstallForm::Dispatch(UINT message, WPARAM wparam, LPARAM lparam) {
+  const HWND window = window_;  // still valid for the default handling after WM_NCDESTROY
+  const auto* route = std::find_if(std::begin(kMessageRoutes), std::end(kMessageRoutes),
+                                   [&](const MessageRoute& r) { return r.message == message; });
+  if (route != std::end(kMessageRoutes)) {
+    if (const std::optional<LRESULT> result = (this->*route->handle)(wparam, lparam))
+      return *result;
+  }
+  return DefWindowProcW(window, message, wparam, lparam);
+}
+
+std::optional<LRESULT> TinstallForm::OnCreate(WPARAM, LPARAM lparam) {
+  const HINSTANCE instance = reinterpret_cast<CREATESTRUCTW*>(lparam)->hInstance;
+  font_ = CalibriFont(12);
+  listFont_ = CalibriFont(13);
+  CreateControls(*this, window_, instance, font_.get(), listFont_.get());
+  lboxList = NativeListBox(lbox);
+  SendMessageW(lbox, LB_SETITEMHEIGHT, 0, Scaled(20));
+  SendMessageW(desktopCb, BM_SETCHECK, BST_CHECKED, 0);
+  for (const std::u16string_view name : kLanguageNames) {
+    SendMessageW(langbox, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(std::u16string(name).c_str()));
+  }
+  SendMessageW(langbox, CB_SETITEMHEIGHT, static_cast<WPARAM>(-1),
+               Scaled(22) - 2 * GetSystemMetrics(SM_CYFIXEDFRAME));
+  folderPicture_ = FolderPicture();
+  facePicture_ = ShapesFacePicture();
+  bulbPicture_ = LightBulbPicture();
+  SetButtonPicture(suchpathBtn, folderPicture_.get(), BUTTON_IMAGELIST_ALIGN_CENTER);
+  SetButtonPicture(createIconsBtn, facePicture_.get(), BUTTON_IMAGELIST_ALIGN_CENTER);
+  SetButtonPicture(startBtn, bulbPicture_.get(), BUTTON_IMAGELIST_ALIGN_LEFT);
+  CreateHint(window_, createIconsBtn, L"create Icons");
+  FormCreate();
+  return 0;
+}
+
+std::optional<LRESULT> TinstallForm::OnSize(WPARAM, LPARAM) {
+  LayoutControls(*this, window_);
+  return 0;
+}
+
+std::optional<LRESULT> TinstallForm::OnActivate(WPARAM wparam, LPARAM) {
+  if (LOWORD(wparam) == WA_INACTIVE) {
+    const HWND focus = GetFocus();
+    if (IsChild(window_, focus)) focusBeforeDeactivation_ = focus;
+    return 0;
+  }
+  if (!activated_) {
+    activated_ = true;
+    SetFocus(GetNextDlgTabItem(window_, nullptr, FALSE));
+    FormActivate();
+    return 0;
+  }
+  const bool minimized = HIWORD(wparam) != 0;
+  if (!minimized) {
+    SetFocus(IsWindow(focusBeforeDeactivation_) ? focusBeforeDeactivation_ : window_);
+  }
+  return 0;
+}
+
+std::optional<LRESULT> TinstallForm::OnClose(WPARAM, LPARAM) {
+  FormClose();
+  DestroyWindow(window_);
+  return 0;
+}
+
+std::optional<LRESULT> TinstallForm::OnDestroy(WPARAM, LPARAM) {
+  PostQuitMessage(0);
+  return 0;
+}
+
+std::optional<LRESULT> TinstallForm::OnNcDestroy(WPARAM, LPARAM) {
+  SetWindowLongPtrW(window_, GWLP_USERDATA, 0);
+  window_ = nullptr;
+  return std::nullopt;
+}
+
+std::optional<LRESULT> TinstallForm::OnCommand(WPARAM wparam, LPARAM lparam) {
+  if (lparam == 0) return std::nullopt;  // menus and accelerators
+  const int control = LOWORD(wparam);
+  const WORD notification = HIWORD(wparam);
+  const auto* route = std::find_if(std::begin(kCommandRoutes), std::end(kCommandRoutes),
+                                   [&](const CommandRoute& r) {
+                                     return r.control == control && r.notification == notification;
+                                   });
+  if (route == std::end(kCommandRoutes)) return std::nullopt;
+  (this->*route->handler)();
+  return 0;
+}
+
+// An edit control reports a change also when its text is set to the text it has; the change
+// handler runs only when the text really differs.
+void TinstallForm::OnFolderTextChanged() {
+  std::u16string text = WindowText(dirEd);
+  if (text == dirEdText_) return;
+  dirEdText_ = std::move(text);
+  dirEdChange();
+}
+
+std::optional<LRESULT> TinstallForm::OnDrawItem(WPARAM wparam, LPARAM lparam) {
+  if (wparam != ids::kLbox) return std::nullopt;
+  const auto& item = *reinterpret_cast<const DRAWITEMSTRUCT*>(lparam);
+  const bool selected = (item.itemState & ODS_SELECTED) != 0;
+  {
+    // The canvas as the list prepares it: the list's font, and the list's colours or, for the
+    // selected line, the highlight colours.
+    GdiCanvas canvas(item.hDC, listFont_.get(),
+                     GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT),
+                     GetSysColor(selected ? COLOR_HIGHLIGHT : COLOR_BTNFACE));
+    if (item.itemID == static_cast<UINT>(-1)) {
+      canvas.FillRect(item.rcItem);
+    } else {
+      lboxDrawItem(canvas, static_cast<int>(item.itemID), item.rcItem);
+    }
+  }
+  if ((item.itemState & ODS_FOCUS) != 0) DrawFocusRect(item.hDC, &item.rcItem);
+  return TRUE;
+}
+
+std::optional<LRESULT> TinstallForm::OnControlColor(WPARAM wparam, LPARAM lparam) {
+  // The list and the language box (its edit part and its drop-down list) are in button face.
+  const auto control = reinterpret_cast<HWND>(lparam);
+  COMBOBOXINFO combo{};
+  combo.cbSize = sizeof combo;
+  GetComboBoxInfo(langbox, &combo);
+  if (control != lbox && control != combo.hwndItem && control != combo.hwndList) {
+    return std::nullopt;
+  }
+  const auto dc = reinterpret_cast<HDC>(wparam);
+  SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
+  SetBkColor(dc, GetSysColor(COLOR_BTNFACE));
+  return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_BTNFACE));
+}
+
+}  // namespace vi

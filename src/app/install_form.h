@@ -1,0 +1,103 @@
+#pragma once
+// The installer window: its native controls, the event handlers bound to them, and the few
+// operations those handlers share.
+
+#include <windows.h>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "app/gdi_canvas.h"
+#include "app/gdi_handles.h"
+#include "app/native_list_box.h"
+#include "core/fs/file_system.h"
+
+namespace vi {
+
+class TinstallForm {
+ public:
+  // Creates the window with its controls and runs FormCreate; the window is not shown yet.
+  TinstallForm(HINSTANCE instance, FileSystem& files);
+  ~TinstallForm();
+  TinstallForm(const TinstallForm&) = delete;
+  TinstallForm& operator=(const TinstallForm&) = delete;
+
+  HWND Handle() const { return window_; }
+  // Shows the window centred on the screen; its first activation runs FormActivate.
+  void Show(int showCommand);
+
+  // The controls, children of the window. Panel1 and Panel2 are areas of the layout, not windows.
+  HWND Label0{};
+  HWND suchpathBtn{};
+  HWND infof{};
+  HWND dirEd{};
+  HWND lbox{};
+  HWND desktopCb{};
+  HWND createIconsBtn{};
+  HWND startBtn{};
+  HWND agreeBtn{};
+  HWND langbox{};
+  HWND ActivityIndicator1{};
+
+  // The log list as the core sees it.
+  NativeListBox lboxList;
+
+  // Event handlers, bound in install_form.cpp.
+  void FormCreate();
+  void FormActivate();
+  void FormClose();
+  void Label0DblClick();
+  void suchpathBtnClick();
+  void dirEdChange();
+  void lboxClick();
+  void lboxDrawItem(GdiCanvas& canvas, int index, const RECT& rect);
+  void createIconsBtnClick();
+  void startBtnClick();
+  void agreeBtnClick();
+  void langboxClick();
+
+  // Enables startBtn and puts the keyboard focus on suchpathBtn.
+  void EnableStart();
+  // Sets UiLanguage and StopMessage and the window's texts of that language.
+  void ApplyLanguage(std::uint8_t language);
+  // Sets a label's caption and sizes the label to it; infof keeps its right edge, Label0 its left.
+  void SetLabelCaption(HWND label, std::u16string_view caption);
+  // Starts or stops the busy indicator; it shows only while it turns.
+  void Animate(bool on);
+
+ private:
+  static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
+  LRESULT Dispatch(UINT message, WPARAM wparam, LPARAM lparam);
+
+  // Message handlers; nothing means the default handling.
+  std::optional<LRESULT> OnCreate(WPARAM, LPARAM);
+  std::optional<LRESULT> OnSize(WPARAM, LPARAM);
+  std::optional<LRESULT> OnActivate(WPARAM, LPARAM);
+  std::optional<LRESULT> OnClose(WPARAM, LPARAM);
+  std::optional<LRESULT> OnDestroy(WPARAM, LPARAM);
+  std::optional<LRESULT> OnNcDestroy(WPARAM, LPARAM);
+  std::optional<LRESULT> OnCommand(WPARAM, LPARAM);
+  std::optional<LRESULT> OnDrawItem(WPARAM, LPARAM);
+  std::optional<LRESULT> OnControlColor(WPARAM, LPARAM);
+  void OnFolderTextChanged();
+
+  struct MessageRoute;
+  struct CommandRoute;
+  static const MessageRoute kMessageRoutes[];
+  static const CommandRoute kCommandRoutes[];
+
+  FileSystem& files_;
+  HWND window_{};
+  bool activated_ = false;
+  std::u16string dirEdText_;  // the folder field's text when its change handler last ran
+  HWND focusBeforeDeactivation_{};
+  FontHandle font_;      // the window's font
+  FontHandle listFont_;  // dirEd and lbox
+  ImageListHandle folderPicture_;
+  ImageListHandle facePicture_;
+  ImageListHandle bulbPicture_;
+};
+
+}  // namespace vi

@@ -1,0 +1,24 @@
+#pragma once
+// The core's UTF-16 strings at the Win32 seam, where wchar_t is one UTF-16 code unit.
+
+#include <windows.h>
+
+#include <string>
+
+namespace vi {
+
+static_assert(sizeof(wchar_t) == sizeof(char16_t), "wchar_t must be a UTF-16 code unit");
+
+// A NUL-terminated view for the Win32 API.
+inline const wchar_t* Wide(const std::u16string& text) {
+  return reinterpret_cast<const wchar_t*>(text.c_str());
+}
+
+inline std::u16string FromWide(const wchar_t* text, std::size_t length) {
+  return {reinterpret_cast<const char16_t*>(text), length};
+}
+
+// A window's text (caption, label, edit field, check box).
+std::u16string WindowText(HWND window);
+
+}  // namespace vi

@@ -1,0 +1,43 @@
+#!/usr/bin/env bash
+# Measures the installer: the size of its stripped 32-bit program file, and under Wine the time
+# from process start to the first paint of its window against a minimal Win32 window program,
+# both timed in turn in the same run. Build first (see README); where Wine runs no 32-bit
+# programs, the timing uses the 64-bit build in build/win64.
+#
+#   bash tools/measure-startup.sh [runs]
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+runs=${1:-9}
+
+work=$(mktemp -d)
+cleanup() {
+  wineserver -k >/dev/null 2>&1 || true
+  [ -n "${VI_XVFB_PID:-}" ] && kill "$VI_XVFB_PID" 2>/dev/null || true
+  [ -n "${VI_WINE_ROOT:-}" ] && rm -rf "$VI_WINE_ROOT"
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+shipped="$root/build/win32/src/app/VeltranoInst.exe"
+i686-w64-mingw32-strip -o "$work/stripped.exe" "$shipped"
+size=$(stat -c %s "$work/stripped.exe")
+echo "stripped 32-bit program: $size bytes ($((size / 1024)) KiB)"
+
+unset WINEPREFIX
+source "$root/tools/wine-env.sh"
+source "$root/tools/xvfb.sh"
+build=$([ "$VI_WINE_BUILD" = i686 ] && echo win32 || echo win64)
+mingw="$VI_WINE_BUILD-w64-mingw32"
+for tool in minimal_window first_paint_timer; do
+  "$mingw-g++" -std=c++20 -Os -s -static -municode -o "$work/$tool.exe" \
+    "$root/tools/startup/$tool.cpp" $([ $tool = minimal_window ] && echo -mwindows)
+done
+cp "$root/build/$build/src/app/VeltranoInst.exe" "$work/VeltranoInst.exe"
+
+cd "$work"
+echo "first paint under Wine ($VI_WINE_BUILD build):"
+rc=0
+"$VI_WINE" first_paint_timer.exe VeltranoInst.exe minimal_window.exe "$runs" </dev/null \
+  >"$work/out.txt" 2>&1 || rc=$?
+cat "$work/out.txt"
+exit $rc
