@@ -169,7 +169,7 @@ const std::vector<FailureCase> kFailures = {
      Then(StartFetch("213 3", "150 Go"), {S("226 Done")}),
      {kHalf},
      Fetch,
-     {"5 Bytes empfangen, angekündigt waren 3"},
+     {"/a.bin fehlerhaft: 5 Bytes empfangen, angekündigt waren 3"},
      true},
     {"stall, then the server notices",
      Then(StartFetch("213 10", "150 Go"), {S("426 Connection closed")}),

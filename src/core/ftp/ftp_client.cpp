@@ -19,7 +19,7 @@ constexpr milliseconds kGraceTimeout{5'000};
 // The text as it goes on a command line; CR, LF and NUL would end or split the command.
 std::string CommandArgument(std::u16string_view text, std::u16string_view what) {
   if (text.find_first_of(std::u16string_view(u"\r\n\0", 3)) != std::u16string_view::npos) {
-    throw InstallerError(u"Unzulässiges Steuerzeichen in " + std::u16string(what) + u".");
+    throw InstallerError(u"Unzulässiges Steuerzeichen " + std::u16string(what) + u".");
   }
   return Utf16ToUtf8(text);
 }
@@ -55,8 +55,8 @@ std::optional<std::int64_t> ParseSize(std::string_view text) {
 FtpClient::FtpClient(Network& network, FtpOptions options) : network_(network), options_(options) {}
 
 void FtpClient::Connect(const FtpEndpoint& endpoint) {
-  const std::string user = CommandArgument(endpoint.user, u"Benutzernamen");
-  const std::string password = CommandArgument(endpoint.password, u"Kennwort");
+  const std::string user = CommandArgument(endpoint.user, u"im Benutzernamen");
+  const std::string password = CommandArgument(endpoint.password, u"im Kennwort");
   Disconnect();
   epsvRefused_ = false;
   control_.Open(network_.Connect(Utf16ToUtf8(endpoint.host), endpoint.port, options_.connectTimeout,
@@ -85,7 +85,7 @@ void FtpClient::LogIn(const std::string& user, const std::string& password) {
 }
 
 void FtpClient::ChangeDir(std::u16string_view path) {
-  const FtpReply reply = Command("CWD " + CommandArgument(path, u"Pfad"));
+  const FtpReply reply = Command("CWD " + CommandArgument(path, u"im Pfad"));
   if (reply.Positive()) return;
   if (reply.Negative()) {
     throw InstallerError(u"Wechsel in das Verzeichnis " + std::u16string(path) + u" abgelehnt" +
@@ -105,7 +105,7 @@ void FtpClient::SetBinary() {
 
 void FtpClient::Retrieve(std::u16string_view remotePath, ByteSink& sink,
                          const TransferProgress& progress) {
-  const std::string path = CommandArgument(remotePath, u"Pfad");
+  const std::string path = CommandArgument(remotePath, u"im Pfad");
   const std::optional<std::int64_t> size = RemoteSize(path);
   std::unique_ptr<TcpConnection> data = OpenDataConnection();
 
@@ -135,7 +135,8 @@ void FtpClient::Retrieve(std::u16string_view remotePath, ByteSink& sink,
   if (done.Negative()) TransferBroken(remotePath, received, size, ReplyForMessage(done));
   if (done.code != 226 && done.code != 250) Unexpected(done);
   if (size && received != *size) {
-    throw InstallerError(u"Übertragung von " + std::u16string(remotePath) + u" unvollständig: " +
+    throw InstallerError(u"Übertragung von " + std::u16string(remotePath) +
+                         (received < *size ? u" unvollständig: " : u" fehlerhaft: ") +
                          Decimal(received) + u" Bytes empfangen, angekündigt waren " +
                          Decimal(*size) + u".");
   }

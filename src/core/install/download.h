@@ -7,7 +7,6 @@
 #include "core/install/file_check.h"
 #include "core/install/remote_files.h"
 #include "core/install/settings.h"
-#include "core/net/cancel_token.h"
 
 namespace vi {
 
@@ -17,7 +16,6 @@ struct DownloadContext {
   RemoteFiles& remote;
   const InstallerSettings& settings;
   const FileDigest& digest;
-  const CancelToken& cancel;
 };
 
 inline constexpr std::u16string_view kTargetExists = u"Die Zieldatei existiert bereits.";

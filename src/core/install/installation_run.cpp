@@ -23,7 +23,7 @@ InstallationRun::InstallationRun(RunView& view, FileSystem& files, RemoteFiles& 
       settings_(std::move(settings)),
       digest_(std::move(digest)),
       cancel_(cancel),
-      context_{files_, remote_, settings_, digest_, cancel_} {}
+      context_{files_, remote_, settings_, digest_} {}
 
 RunOutcome InstallationRun::Execute() {
   folder_ = view_.FolderText();

@@ -75,7 +75,13 @@ class Win32FileSystem : public FileSystem {
   std::unique_ptr<File> OpenExisting(const Path& path) override {
     FileHandle file(CreateFileW(Wide(path), GENERIC_READ | GENERIC_WRITE, kShareReadWrite, nullptr,
                                 OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!file) return nullptr;
+    // Windows refuses write access to a read-only file; a program run with every right (as
+    // Wine under root is) is held to the same rule.
+    BY_HANDLE_FILE_INFORMATION information{};
+    if (!file || !GetFileInformationByHandle(file.get(), &information) ||
+        (information.dwFileAttributes & FILE_ATTRIBUTE_READONLY)) {
+      return nullptr;
+    }
     return std::make_unique<Win32File>(std::move(file));
   }
 

@@ -42,7 +42,6 @@ class RecordingRunView : public RunView {
     log.Append(line);
     log.Select(log.Count() - 1);
     selections.push_back(log.selected);
-    if (onLogLine) onLogLine();
   }
   void AppendLogLine(std::u16string line) override { log.Append(line); }
   bool DesktopBoxChecked() override { return desktopChecked; }
@@ -53,6 +52,7 @@ class RecordingRunView : public RunView {
   void ShowStopMessage() override { Record("stop message"); }
   void ShowProgress(RunProgress progress) override {
     this->progress.push_back(std::move(progress));
+    if (onProgress) onProgress(this->progress.back());
   }
   void CloseWindow() override { Record("close"); }
 
@@ -70,7 +70,7 @@ class RecordingRunView : public RunView {
   bool desktopChecked = true;
   bool shellAccepts = true;
   std::function<void()> onCreateIcons;
-  std::function<void()> onLogLine;
+  std::function<void(const RunProgress&)> onProgress;
 
   std::vector<std::string> events;
   std::vector<std::u16string> messages;

@@ -1,0 +1,13 @@
+#pragma once
+// Where the program finds its installer settings.
+
+#include "core/fs/file_system.h"
+#include "core/install/settings.h"
+
+namespace vi {
+
+// VeltranoInst.ini beside the program when it exists, otherwise the settings built into the
+// program. Throws InstallerError naming what is missing or unusable.
+InstallerSettings LoadInstallerSettings(FileSystem& files);
+
+}  // namespace vi

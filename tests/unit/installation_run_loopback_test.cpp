@@ -1,0 +1,266 @@
+// Whole installation runs through our FTP client against the local test server and its faults.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+
+#include "core/error.h"
+#include "core/install/ftp_remote_files.h"
+#include "core/install/installation_run.h"
+#include "platform/file_digest.h"
+#include "platform/local_file_system.h"
+#include "platform/network.h"
+#include "unit/support/ftp_test_server.h"
+#include "unit/support/recording_run_view.h"
+#include "unit/support/scratch_folder.h"
+
+namespace vi {
+namespace {
+
+namespace fs = std::filesystem;
+using Lines = std::vector<std::u16string>;
+
+const std::string kNames[] = {
+    "Veltrano.exe", "libeay32.dll", "ssleay32.dll", "runArgs.txt",  "dialBook.txt",
+    "paneSet.txt",  "StampSet.exe", "BlankOut.exe", "Sentinel.exe", "Sentinel_uninstall.exe"};
+const std::string kSideTools[] = {"StampSet.exe", "BlankOut.exe", "Sentinel.exe",
+                                  "Sentinel_uninstall.exe"};
+
+// What the server offers: files that differ from each other, each large enough that the
+// server's faults strike half-way through it (they spare its first 64 KiB).
+std::string NewContent(const std::string& name) {
+  unsigned seed = 7;
+  for (char c : name) seed = seed * 31 + static_cast<unsigned char>(c);
+  return PatternBytes(name == "Veltrano.exe" ? 3 * 1024 * 1024 + 5 : 300000 + seed % 1000, seed);
+}
+std::string OldContent(const std::string& name) { return "installed before: " + name; }
+
+bool IsSideTool(const std::string& name) {
+  return std::find(std::begin(kSideTools), std::end(kSideTools), name) != std::end(kSideTools);
+}
+
+class InstallationRunLoopback : public FtpServerTest {
+ protected:
+  void SetUp() override {
+    FtpServerTest::SetUp();
+    for (std::string_view name : kAuthenticatedFiles) {
+      scratch.Write("digest", NewContent(std::string(name)));
+      settings.sha256[std::string(name)] = *Sha256OfFile(scratch.path(u"digest"));
+    }
+  }
+
+  FtpTestUser ServingUser(std::string_view fault = "plain") {
+    FtpTestUser user = NewUser(fault);
+    for (const std::string& name : kNames) user.AddFile(name, NewContent(name));
+    return user;
+  }
+
+  RunOutcome Run(const FtpTestUser& user, milliseconds idle = milliseconds(5000)) {
+    settings.server = {"127.0.0.1", port_, Utf16ToUtf8(user.name), Utf16ToUtf8(Password())};
+    return RunAgainst(idle);
+  }
+
+  RunOutcome RunAgainst(milliseconds idle = milliseconds(5000)) {
+    FtpRemoteFiles remote(
+        *network, {.connectTimeout = milliseconds(5000), .idleTimeout = idle, .cancel = &cancel});
+    InstallationRun run(view, *files, remote, settings, &Sha256OfFile, cancel);
+    const RunOutcome outcome = run.Execute();
+    EXPECT_FALSE(remote.Connected());
+    return outcome;
+  }
+
+  void InstallOldVersion() {
+    for (const std::string& name : kNames) folder.Write(name, OldContent(name));
+    fs::last_write_time(folder.native("dialBook.txt"),
+                        fs::file_time_type::clock::from_sys(
+                            std::chrono::sys_seconds(std::chrono::seconds(1600000001))));
+  }
+
+  std::string DatedCopy(const std::string& base) {
+    for (const std::string& name : folder.Names()) {
+      if (name.starts_with(base + " ") && name.ends_with(".txt")) return name;
+    }
+    ADD_FAILURE() << "no dated copy of " << base;
+    return "";
+  }
+
+  void ExpectOldVersionIntact() {
+    for (const std::string& name : kNames) {
+      EXPECT_TRUE(folder.Read(name) == OldContent(name)) << name << " changed";
+    }
+  }
+
+  void ExpectNoPasswordShown() {
+    const std::u16string password = Password();
+    for (const auto& line : view.log.lines) EXPECT_EQ(line.find(password), Path::npos);
+    for (const auto& text : view.messages) EXPECT_EQ(text.find(password), Path::npos);
+  }
+
+  Path Dir() const { return folder.path() + u"\\"; }
+
+  std::unique_ptr<Network> network = MakeSystemNetwork();
+  std::unique_ptr<FileSystem> files = CreateLocalFileSystem();
+  ScratchFolder folder;
+  ScratchFolder scratch;
+  RecordingRunView view{folder.path()};
+  InstallerSettings settings;
+  CancelToken cancel;
+};
+
+TEST_F(InstallationRunLoopback, FirstInstallationIntoAnEmptyFolder) {
+  EXPECT_EQ(Run(ServingUser()), RunOutcome::Launched);
+  EXPECT_EQ(view.log.lines, Lines{u"> to " + Dir()});
+  for (const std::string& name : kNames) {
+    EXPECT_TRUE(folder.Read(name) == NewContent(name)) << name << " differs";
+  }
+  EXPECT_EQ(folder.Names().size(), std::size(kNames));
+  ASSERT_EQ(view.launches.size(), 1u);
+  EXPECT_EQ(view.launches[0].file, Dir() + u"Veltrano.exe");
+  EXPECT_TRUE(view.Did("close"));
+}
+
+TEST_F(InstallationRunLoopback, RepeatedInstallation) {
+  InstallOldVersion();
+  EXPECT_EQ(Run(ServingUser()), RunOutcome::Launched);
+  Lines expected{u"> to " + Dir()};
+  for (const std::string& tool : kSideTools) {
+    expected.push_back(u"> /" + Utf8ToUtf16(tool));
+    expected.push_back(u">   \"Die Zieldatei existiert bereits.\"");
+  }
+  EXPECT_EQ(view.log.lines, expected);
+  for (const std::string& name : kNames) {
+    EXPECT_TRUE(folder.Read(name) == (IsSideTool(name) ? OldContent(name) : NewContent(name)))
+        << name;
+  }
+  for (const std::string base : {"runArgs", "dialBook", "paneSet"}) {
+    EXPECT_EQ(folder.Read(DatedCopy(base)), OldContent(base + ".txt"));
+  }
+  EXPECT_EQ(fs::last_write_time(folder.native(DatedCopy("dialBook"))),
+            fs::file_time_type::clock::from_sys(
+                std::chrono::sys_seconds(std::chrono::seconds(1600000000))));
+  EXPECT_TRUE(view.Did("launch"));
+}
+
+TEST_F(InstallationRunLoopback, TheServerLacksPaneSet) {
+  InstallOldVersion();
+  const FtpTestUser user = ServingUser();
+  fs::remove(user.home / "paneSet.txt");
+  EXPECT_EQ(Run(user), RunOutcome::Stopped);
+  ASSERT_GE(view.log.lines.size(), 3u);
+  EXPECT_EQ(view.log.lines[1], u"> /paneSet.txt");
+  EXPECT_NE(view.log.lines[2].find(u"Datei nicht gefunden: /paneSet.txt (550"), Path::npos)
+      << Utf16ToUtf8(view.log.lines[2]);
+  EXPECT_EQ(folder.Read("paneSet.txt"), OldContent("paneSet.txt"));
+  EXPECT_EQ(folder.Read(DatedCopy("paneSet")), OldContent("paneSet.txt"));
+  EXPECT_TRUE(view.Did("icons"));
+  EXPECT_TRUE(view.Did("stop message"));
+  EXPECT_FALSE(view.Did("launch"));
+}
+
+TEST_F(InstallationRunLoopback, ConnectionFailuresAreReportedWithNothingTouched) {
+  const FtpTestUser user = ServingUser();
+  struct Case {
+    ServerSettings server;
+    std::u16string messagePart;
+  };
+  const std::string password = Utf16ToUtf8(Password());
+  const std::string name = Utf16ToUtf8(user.name);
+  const Case cases[] = {
+      {{"127.0.0.1", port_, name, "not-" + password}, u"Anmeldung am FTP-Server abgelehnt (530"},
+      {{"no-such-host.invalid", port_, name, password}, u"Rechner nicht gefunden"},
+      {{"127.0.0.1", 1, name, password}, u"Verbindung abgelehnt."},
+  };
+  for (const Case& c : cases) {
+    view = RecordingRunView(folder.path());
+    settings.server = c.server;
+    try {
+      RunAgainst();
+      ADD_FAILURE() << "connected to " << c.server.host;
+    } catch (const InstallerError& error) {
+      EXPECT_NE(error.message().find(c.messagePart), Path::npos) << Utf16ToUtf8(error.message());
+      EXPECT_EQ(error.message().find(Password()), Path::npos);
+    }
+    EXPECT_TRUE(view.log.lines.empty());
+    EXPECT_EQ(view.events.back(), "still");
+    EXPECT_TRUE(folder.Names().empty());
+  }
+}
+
+struct BrokenServer {
+  const char* fault;
+  const char16_t* reasonPart;
+};
+
+void PrintTo(const BrokenServer& server, std::ostream* out) { *out << server.fault; }
+
+class InstallationRunBrokenServer : public InstallationRunLoopback,
+                                    public ::testing::WithParamInterface<BrokenServer> {};
+
+// Every file stops half-way: nothing that was installed may change.
+TEST_P(InstallationRunBrokenServer, LeavesTheInstalledFilesByteIdentical) {
+  InstallOldVersion();
+  EXPECT_EQ(Run(ServingUser(GetParam().fault), milliseconds(500)), RunOutcome::Stopped);
+  ExpectOldVersionIntact();
+  for (const std::string& name : folder.Names()) EXPECT_FALSE(name.ends_with(".download"));
+  EXPECT_EQ(folder.Names().size(), std::size(kNames) + 3);  // and the dated copies
+  ASSERT_EQ(view.log.lines.size(), 1 + 2 * std::size(kNames));
+  EXPECT_EQ(view.log.lines[1], u"> /Veltrano.exe");
+  EXPECT_NE(view.log.lines[2].find(GetParam().reasonPart), Path::npos)
+      << Utf16ToUtf8(view.log.lines[2]);
+  EXPECT_FALSE(view.Did("launch"));
+  ExpectNoPasswordShown();
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, InstallationRunBrokenServer,
+                         ::testing::Values(BrokenServer{"cut426", u"abgebrochen nach"},
+                                           BrokenServer{"short226", u"angekündigt waren"},
+                                           BrokenServer{"stall", u"Zeitüberschreitung"}),
+                         [](const auto& info) { return std::string(info.param.fault); });
+
+class InstallationRunUnusualServer : public InstallationRunLoopback,
+                                     public ::testing::WithParamInterface<const char*> {};
+
+// A 227 reply naming 127.0.0.2, refused EPSV, multi-line login replies: all still install.
+TEST_P(InstallationRunUnusualServer, StillInstalls) {
+  EXPECT_EQ(Run(ServingUser(GetParam())), RunOutcome::Launched);
+  EXPECT_EQ(view.log.lines, Lines{u"> to " + Dir()});
+  for (const std::string& name : kNames) EXPECT_TRUE(folder.Read(name) == NewContent(name));
+}
+
+INSTANTIATE_TEST_SUITE_P(Servers, InstallationRunUnusualServer,
+                         ::testing::Values("pasv2", "noepsv", "multiline"));
+
+TEST_F(InstallationRunLoopback, ATamperedProductIsNotInstalledNorStarted) {
+  InstallOldVersion();
+  const FtpTestUser user = ServingUser();
+  user.AddFile("Veltrano.exe", NewContent("Veltrano.exe") + "appended");
+  EXPECT_EQ(Run(user), RunOutcome::Stopped);
+  EXPECT_EQ(view.log.lines[1], u"> /Veltrano.exe");
+  EXPECT_EQ(view.log.lines[2], u">   \"Die Prüfsumme der Datei stimmt nicht.\"");
+  EXPECT_EQ(folder.Read("Veltrano.exe"), OldContent("Veltrano.exe"));
+  EXPECT_FALSE(view.Did("launch"));
+  EXPECT_TRUE(view.Did("stop message"));
+}
+
+TEST_F(InstallationRunLoopback, CancellingMidTransferLeavesTheFolderAsItWas) {
+  InstallOldVersion();
+  const auto start = std::chrono::steady_clock::now();
+  std::chrono::steady_clock::time_point cancelled;
+  view.onProgress = [&](const RunProgress& progress) {
+    if (progress.received > 256 * 1024 && !cancel.Cancelled()) {
+      cancelled = std::chrono::steady_clock::now();
+      cancel.Cancel();
+    }
+  };
+  EXPECT_EQ(Run(ServingUser("throttle")), RunOutcome::Cancelled);
+  EXPECT_LT(std::chrono::steady_clock::now() - cancelled, std::chrono::seconds(1));
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+  ExpectOldVersionIntact();
+  EXPECT_EQ(folder.Names().size(), std::size(kNames));
+  EXPECT_EQ(view.log.lines, Lines{u"> to " + Dir()});
+  EXPECT_EQ(view.events.back(), "still");
+}
+
+}  // namespace
+}  // namespace vi
