@@ -21,7 +21,7 @@ void TinstallForm::FormCreate() {
 void TinstallForm::FormActivate() {
   const std::u16string current = CurrentDirectory();
   const std::u16string profile = ReadEnvironmentVariable(u"USERPROFILE");
-  for (const std::u16string& folder : CandidateFolders(profile, current, files_)) {
+  for (const std::u16string& folder : CandidateFolders(profile, current, Files())) {
     lboxList.Append(folder);
   }
   SetWindowTextW(dirEd, Wide(current));

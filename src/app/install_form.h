@@ -25,6 +25,8 @@ class TinstallForm {
   TinstallForm& operator=(const TinstallForm&) = delete;
 
   HWND Handle() const { return window_; }
+  // The machine's file system, for the handlers.
+  FileSystem& Files() const { return files_; }
   // Shows the window centred on the screen; its first activation runs FormActivate.
   void Show(int showCommand);
 
