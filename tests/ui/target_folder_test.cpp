@@ -61,9 +61,7 @@ wchar_t MissingDriveLetter() {
 
 // A drive small enough that 10 MB cannot fit (at most 16 MB in all), if this system has one.
 std::optional<wchar_t> SmallDriveLetter() {
-  const DWORD drives = GetLogicalDrives();
   for (wchar_t letter = L'D'; letter <= L'Z'; ++letter) {
-    if ((drives & (1u << (letter - L'A'))) == 0) continue;
     const std::wstring root{letter, L':', L'\\'};
     ULARGE_INTEGER available{}, total{};
     if (GetDiskFreeSpaceExW(root.c_str(), &available, &total, nullptr) &&
