@@ -50,11 +50,11 @@ bool IsFreeSpaceLabel(const std::wstring& label, wchar_t drive) {
          figures.find_first_not_of(L"0123456789", point + 1) == std::wstring::npos;
 }
 
-// A drive letter that names no drive of this system.
+// A drive letter that names no drive of this system: its space cannot be asked for.
 wchar_t MissingDriveLetter() {
-  const DWORD drives = GetLogicalDrives();
   for (wchar_t letter = L'Q'; letter <= L'Z'; ++letter) {
-    if ((drives & (1u << (letter - L'A'))) == 0) return letter;
+    const std::wstring root{letter, L':', L'\\'};
+    if (!GetDiskFreeSpaceExW(root.c_str(), nullptr, nullptr, nullptr)) return letter;
   }
   return 0;
 }
