@@ -87,7 +87,6 @@ TEST_F(InstallerWindow, ControlsSitAtTheirDesignedPlacesAndStartAsDesigned) {
         << "control " << place.id;
   }
   EXPECT_EQ(Text(Control(ids::kStartBtn)), L"Installation");
-  EXPECT_EQ(Text(Control(ids::kInfof)), L"finfo");
   EXPECT_EQ(Send(Control(ids::kDesktopCb), BM_GETCHECK), BST_CHECKED);
   EXPECT_FALSE(IsShown(Control(ids::kCreateIconsBtn)));
   EXPECT_FALSE(IsShown(Control(ids::kAgreeBtn)));

@@ -1,0 +1,24 @@
+#pragma once
+// The shell's folder picker in one call.
+
+#include <windows.h>
+
+#include <string>
+#include <string_view>
+
+namespace vi {
+
+// The folder the picker opens with selected; each BrowseForFolder call sets it, also to empty.
+extern std::u16string InitialFolder;
+
+// Shows the picker, owned by the application's top-level window (not by the installer window,
+// which therefore stays enabled), with `initialFolder` selected unless it is empty. Returns the
+// chosen folder's path (a root keeps its backslash), or an empty text on cancel or when the
+// chosen item has no file-system path.
+std::u16string BrowseForFolder(std::u16string_view title, std::u16string_view initialFolder,
+                               bool allowNewFolders);
+
+// The picker's callback: selects InitialFolder once the picker is created. Always returns 0.
+int CALLBACK BrowseFolderCallback(HWND picker, UINT message, LPARAM argument, LPARAM data);
+
+}  // namespace vi
