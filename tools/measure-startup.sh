@@ -24,8 +24,8 @@ size=$(stat -c %s "$work/stripped.exe")
 echo "stripped 32-bit program: $size bytes ($((size / 1024)) KiB)"
 
 unset WINEPREFIX
-source "$root/tools/wine-env.sh"
 source "$root/tools/xvfb.sh"
+source "$root/tools/wine-env.sh"
 build=$([ "$VI_WINE_BUILD" = i686 ] && echo win32 || echo win64)
 mingw="$VI_WINE_BUILD-w64-mingw32"
 for tool in minimal_window first_paint_timer; do

@@ -16,8 +16,8 @@ cleanup() {
 trap cleanup EXIT
 
 if [ -n "${DISPLAY:-}" ] && xdpyinfo >/dev/null 2>&1; then export VI_USE_DISPLAY=1; fi
-source tools/wine-env.sh
 source tools/xvfb.sh
+source tools/wine-env.sh
 build=build/win32
 [ "$VI_WINE_BUILD" = i686 ] || build=build/win64
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=MinSizeRel \

@@ -20,8 +20,8 @@ cmake --build build/native -j "$jobs"
 (cd build/native && ctest --output-on-failure -j "$jobs")
 
 unset WINEPREFIX
-source tools/wine-env.sh
 source tools/xvfb.sh
+source tools/wine-env.sh
 
 echo "== Windows program (32-bit)"
 cmake -S . -B build/win32 -DCMAKE_BUILD_TYPE=MinSizeRel \
