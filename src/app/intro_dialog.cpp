@@ -13,7 +13,7 @@ namespace {
 
 static_assert(intro_ids::kOkBtn == IDOK);
 
-// The designed client area inside the dialog's inner border, at 96 dots per inch.
+// The designed client area, inside an inner border of the dialog's colour, at 96 dots per inch.
 constexpr int kClientWidth = 588, kClientHeight = 347;
 constexpr int kInnerBorder = 2;
 constexpr int kPanelHeight = 40;
@@ -64,6 +64,20 @@ HWND CreateControl(DWORD exStyle, const wchar_t* className, const wchar_t* text,
   return control;
 }
 
+// The device context of a whole window, frame included.
+class WholeWindowDc {
+ public:
+  explicit WholeWindowDc(HWND window) : window_(window), dc_(GetWindowDC(window)) {}
+  ~WholeWindowDc() { ReleaseDC(window_, dc_); }
+  WholeWindowDc(const WholeWindowDc&) = delete;
+  WholeWindowDc& operator=(const WholeWindowDc&) = delete;
+  HDC get() const { return dc_; }
+
+ private:
+  HWND window_;
+  HDC dc_;
+};
+
 // Keeps a window disabled for the time of a modal dialog.
 class DisabledWhile {
  public:
@@ -83,9 +97,9 @@ TintroForm::TintroForm(HWND owner) : owner_(owner) {
   RegisterClassOnce(instance, intro_ids::kIntroFormClass, &TintroForm::WindowProc,
                     COLOR_ACTIVEBORDER);
   RegisterClassOnce(instance, intro_ids::kPanelClass, &PanelProc, COLOR_BTNFACE);
-  RECT frame{0, 0, Scaled(kClientWidth + 2 * kInnerBorder),
-             Scaled(kClientHeight + 2 * kInnerBorder)};
+  RECT frame{0, 0, Scaled(kClientWidth), Scaled(kClientHeight)};
   AdjustWindowRectEx(&frame, kDialogStyle, FALSE, 0);
+  InflateRect(&frame, Scaled(kInnerBorder), Scaled(kInnerBorder));
   const int width = frame.right - frame.left, height = frame.bottom - frame.top;
   CreateWindowExW(
       0, intro_ids::kIntroFormClass, L"", kDialogStyle, (GetSystemMetrics(SM_CXSCREEN) - width) / 2,
@@ -118,18 +132,29 @@ void TintroForm::CreateControls(HINSTANCE instance) {
   SetWindowPos(agree, nullptr, Scaled(24), Scaled(13), Scaled(70), Scaled(17), SWP_NOZORDER);
 }
 
-// The panel lies along the bottom of the area inside the inner border; the memo fills the rest.
+// The panel lies along the bottom of the client area; the memo fills the rest.
 void TintroForm::LayoutControls() {
   RECT client{};
   GetClientRect(window_, &client);
-  const int border = Scaled(kInnerBorder);
-  const int width = std::max(0, static_cast<int>(client.right) - 2 * border);
-  const int height = std::max(0, static_cast<int>(client.bottom) - 2 * border);
-  const int panelHeight = std::min(Scaled(kPanelHeight), height);
-  SetWindowPos(Panel1, nullptr, border, border + height - panelHeight, width, panelHeight,
+  const int panelHeight = std::min(Scaled(kPanelHeight), static_cast<int>(client.bottom));
+  SetWindowPos(Panel1, nullptr, 0, client.bottom - panelHeight, client.right, panelHeight,
                SWP_NOZORDER | SWP_NOACTIVATE);
-  SetWindowPos(Memo1, nullptr, border, border, width, height - panelHeight,
+  SetWindowPos(Memo1, nullptr, 0, 0, client.right, client.bottom - panelHeight,
                SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+// The inner border lies between the frame and the client area, in the dialog's colour.
+void TintroForm::PaintInnerBorder() {
+  RECT window{}, client{};
+  GetWindowRect(window_, &window);
+  GetClientRect(window_, &client);
+  MapWindowPoints(window_, nullptr, reinterpret_cast<POINT*>(&client), 2);
+  OffsetRect(&client, -window.left, -window.top);
+  RECT border = client;
+  InflateRect(&border, Scaled(kInnerBorder), Scaled(kInnerBorder));
+  const WholeWindowDc dc(window_);
+  ExcludeClipRect(dc.get(), client.left, client.top, client.right, client.bottom);
+  FillRect(dc.get(), &border, GetSysColorBrush(COLOR_ACTIVEBORDER));
 }
 
 int TintroForm::ShowModal() {
@@ -143,7 +168,6 @@ int TintroForm::ShowModal() {
 void TintroForm::RunModalLoop() {
   const DisabledWhile ownerDisabled(owner_);
   ShowWindow(window_, SW_SHOW);
-  SetFocus(okBtn);
   MSG message{};
   while (modalResult_ == 0) {
     const BOOL got = GetMessageW(&message, nullptr, 0, 0);
@@ -178,8 +202,24 @@ LRESULT CALLBACK TintroForm::WindowProc(HWND window, UINT message, WPARAM wparam
 
 std::optional<LRESULT> TintroForm::Dispatch(UINT message, WPARAM wparam, LPARAM lparam) {
   switch (message) {
+    case WM_NCCALCSIZE: {
+      const LRESULT result = DefWindowProcW(window_, message, wparam, lparam);
+      RECT& client = wparam ? reinterpret_cast<NCCALCSIZE_PARAMS*>(lparam)->rgrc[0]
+                            : *reinterpret_cast<RECT*>(lparam);
+      InflateRect(&client, -Scaled(kInnerBorder), -Scaled(kInnerBorder));
+      return result;
+    }
+    case WM_NCPAINT:
+    case WM_NCACTIVATE: {
+      const LRESULT result = DefWindowProcW(window_, message, wparam, lparam);
+      PaintInnerBorder();
+      return result;
+    }
     case WM_SIZE:
       LayoutControls();
+      return 0;
+    case WM_ACTIVATE:
+      OnActivate(LOWORD(wparam) != WA_INACTIVE, HIWORD(wparam) != 0);
       return 0;
     case WM_COMMAND:
       OnCommand(LOWORD(wparam), HIWORD(wparam));
@@ -201,6 +241,17 @@ std::optional<LRESULT> TintroForm::Dispatch(UINT message, WPARAM wparam, LPARAM 
       return std::nullopt;
     default:
       return std::nullopt;
+  }
+}
+
+// The control that had the focus gets it back when the dialog is activated again; at first
+// that is the Ok button.
+void TintroForm::OnActivate(bool active, bool minimized) {
+  if (!active) {
+    const HWND focus = GetFocus();
+    if (IsChild(window_, focus)) focus_ = focus;
+  } else if (!minimized) {
+    SetFocus(IsWindow(focus_) ? focus_ : okBtn);
   }
 }
 

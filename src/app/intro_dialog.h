@@ -34,13 +34,16 @@ class TintroForm {
   static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
   std::optional<LRESULT> Dispatch(UINT message, WPARAM wparam, LPARAM lparam);
   void OnCommand(int control, WORD notification);
+  void OnActivate(bool active, bool minimized);
   void CreateControls(HINSTANCE instance);
   void LayoutControls();
+  void PaintInnerBorder();
   void RunModalLoop();
 
   HWND owner_;
   HWND window_{};
   int modalResult_ = 0;    // 0 while the dialog runs
+  HWND focus_{};           // the control that had the focus when the dialog was deactivated
   FontHandle formFont_;    // the dialog and the memo
   FontHandle panelFont_;   // the panel and the check box
   FontHandle buttonFont_;  // the Ok button

@@ -95,6 +95,41 @@ HWND PanelControl(HWND dialog, int id) {
   return GetDlgItem(GetDlgItem(dialog, intro_ids::kPanel1), id);
 }
 
+int Scaled(int pixels) {
+  const HDC screen = GetDC(nullptr);
+  const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
+  ReleaseDC(nullptr, screen);
+  return MulDiv(pixels, dpi, 96);
+}
+
+Box ScaledBounds(Box bounds) {
+  return {Scaled(bounds.left), Scaled(bounds.top), Scaled(bounds.width), Scaled(bounds.height)};
+}
+
+TEST_F(TermsDialog, ControlsSitAtTheirDesignedPlacesInKeyboardOrder) {
+  const HWND dialog = OpenTerms();
+  ASSERT_NE(dialog, nullptr) << "no terms dialog appeared";
+  RECT client{};
+  GetClientRect(dialog, &client);
+  EXPECT_EQ(client.right, Scaled(588));
+  EXPECT_EQ(client.bottom, Scaled(347));
+  const HWND panel = GetDlgItem(dialog, intro_ids::kPanel1);
+  const HWND memo = GetDlgItem(dialog, intro_ids::kMemo1);
+  const HWND ok = PanelControl(dialog, intro_ids::kOkBtn);
+  const HWND agree = PanelControl(dialog, intro_ids::kAgree);
+  EXPECT_EQ(BoundsInParent(panel), ScaledBounds({0, 307, 588, 40}));
+  EXPECT_EQ(BoundsInParent(memo), ScaledBounds({0, 0, 588, 307}));
+  EXPECT_EQ(BoundsInParent(ok), ScaledBounds({248, 5, 89, 31}));
+  EXPECT_EQ(BoundsInParent(agree), ScaledBounds({24, 13, 70, 17}));
+  for (int tries = 0; tries < 40 && FocusOf(dialog) != ok; ++tries) Sleep(50);
+  EXPECT_EQ(FocusOf(dialog), ok);
+  EXPECT_EQ(GetNextDlgTabItem(dialog, ok, FALSE), agree);
+  EXPECT_EQ(GetNextDlgTabItem(dialog, agree, FALSE), memo);
+  EXPECT_EQ(GetNextDlgTabItem(dialog, memo, FALSE), ok);
+  PostMessageW(dialog, WM_SYSCOMMAND, SC_CLOSE, 0);
+  EXPECT_EQ(Outcome(), L"abgelehnt");
+}
+
 TEST_F(TermsDialog, ShowsThePlaceholderTermsWithOkAndAnUntickedDeclineBox) {
   const HWND dialog = OpenTerms();
   ASSERT_NE(dialog, nullptr) << "no terms dialog appeared";
@@ -142,7 +177,7 @@ TEST_F(TermsDialog, OkAcceptsMakesSureOfTheFolderAndWritesTheScript) {
   }
 }
 
-TEST_F(TermsDialog, DeclineBoxTakesOkAwayUntilItIsUnticked) {
+TEST_F(TermsDialog, DeclineBoxTakesOkAwayUntilItIsUntickedAndEscapeDoesNothing) {
   const HWND dialog = OpenTerms();
   ASSERT_NE(dialog, nullptr) << "no terms dialog appeared";
   const HWND ok = PanelControl(dialog, intro_ids::kOkBtn);
@@ -152,6 +187,8 @@ TEST_F(TermsDialog, DeclineBoxTakesOkAwayUntilItIsUnticked) {
     PostMessageW(agree, WM_KEYUP, VK_RETURN, 0);
   };
 
+  PostMessageW(agree, WM_KEYDOWN, VK_ESCAPE, 0);
+  PostMessageW(agree, WM_KEYUP, VK_ESCAPE, 0);
   Send(agree, BM_CLICK);
   EXPECT_EQ(Send(agree, BM_GETCHECK), BST_CHECKED);
   EXPECT_FALSE(IsWindowEnabled(ok));
