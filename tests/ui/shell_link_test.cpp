@@ -92,6 +92,17 @@ TEST_F(ShellLink, LocationWithoutAFolderWritesNothing) {
   EXPECT_FALSE(FileExists(desktop_ + L"\\Viewer.lnk"));
 }
 
+TEST_F(ShellLink, LookingForAWellKnownFolderCreatesNoRegistryKey) {
+  const RemovedShellFoldersKey removed;
+  ASSERT_FALSE(ShellFoldersKeyExists());
+  for (const LinkLocation location : {LinkLocation{0}, LinkLocation{1}, LinkLocation{2}}) {
+    EXPECT_EQ(CreateShellLink(u"Viewer", u"C:\\Tools\\Viewer.exe", location, u"", u"", u"", u""),
+              u"")
+        << int{location};
+  }
+  EXPECT_FALSE(ShellFoldersKeyExists());
+}
+
 TEST_F(ShellLink, ExistingFileOfTheLinksNameIsReplaced) {
   const std::wstring path = folder_ + L"\\Viewer.lnk";
   std::ofstream(std::filesystem::path(path), std::ios::binary)

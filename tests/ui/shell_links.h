@@ -7,6 +7,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace vi::ui {
 
@@ -19,7 +20,7 @@ struct LinkProperties {
 std::optional<LinkProperties> ReadLink(const std::wstring& path);
 void PrintTo(const LinkProperties& link, std::ostream* out);
 
-// A value of the user's "Shell Folders" key; nothing when it is missing.
+// A value of the user's "Shell Folders" key; nothing when it or the key is missing.
 std::optional<std::wstring> ShellFolderValue(const wchar_t* name);
 
 bool FileExists(const std::wstring& path);
@@ -35,6 +36,25 @@ class RemovedShellFolderValue {
  private:
   std::wstring name_;
   std::optional<std::wstring> saved_;
+};
+
+bool ShellFoldersKeyExists();
+
+// Removes the whole "Shell Folders" key and puts it back, with its values, when it goes.
+class RemovedShellFoldersKey {
+ public:
+  RemovedShellFoldersKey();
+  ~RemovedShellFoldersKey();
+  RemovedShellFoldersKey(const RemovedShellFoldersKey&) = delete;
+  RemovedShellFoldersKey& operator=(const RemovedShellFoldersKey&) = delete;
+
+ private:
+  struct Value {
+    std::wstring name;
+    DWORD type;
+    std::vector<BYTE> data;
+  };
+  std::vector<Value> saved_;
 };
 
 }  // namespace vi::ui
