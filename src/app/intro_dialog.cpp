@@ -105,7 +105,12 @@ TintroForm::TintroForm(HWND owner) : owner_(owner) {
       0, intro_ids::kIntroFormClass, L"", kDialogStyle, (GetSystemMetrics(SM_CXSCREEN) - width) / 2,
       (GetSystemMetrics(SM_CYSCREEN) - height) / 2, width, height, owner, nullptr, instance, this);
   if (window_ == nullptr) throw InstallerError(u"The terms dialog cannot be created");
-  CreateControls(instance);
+  try {
+    CreateControls(instance);
+  } catch (...) {
+    DestroyWindow(window_);  // no destructor runs for an object whose constructor threw
+    throw;
+  }
   LayoutControls();
 }
 
