@@ -1,9 +1,14 @@
 // The desktop shortcut written by the create-icons button.
 
 #include "app/install_form.h"
+#include "app/shell_link.h"
+#include "app/wide_text.h"
 
 namespace vi {
 
-void TinstallForm::createIconsBtnClick() {}
+void TinstallForm::createIconsBtnClick() {
+  CreateProgramShortcut(u"Veltrano", u"Veltrano", WindowText(dirEd), u"",
+                        u"the support landing page");
+}
 
 }  // namespace vi
