@@ -129,10 +129,9 @@ void TintroForm::CreateControls(HINSTANCE instance) {
                         intro_ids::kOkBtn, instance, buttonFont_.get());
   agree = CreateControl(0, L"BUTTON", L"ablehnen", WS_TABSTOP | BS_AUTOCHECKBOX, Panel1,
                         intro_ids::kAgree, instance, panelFont_.get());
-  Memo1 = CreateControl(
-      0, L"EDIT", kTermsText,
-      WS_TABSTOP | WS_VSCROLL | ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN | ES_READONLY,
-      window_, intro_ids::kMemo1, instance, formFont_.get());
+  Memo1 = CreateControl(0, L"EDIT", kTermsText,
+                        WS_TABSTOP | WS_VSCROLL | ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN,
+                        window_, intro_ids::kMemo1, instance, formFont_.get());
   SetWindowPos(okBtn, nullptr, Scaled(248), Scaled(5), Scaled(89), Scaled(31), SWP_NOZORDER);
   SetWindowPos(agree, nullptr, Scaled(24), Scaled(13), Scaled(70), Scaled(17), SWP_NOZORDER);
 }
@@ -234,12 +233,6 @@ std::optional<LRESULT> TintroForm::Dispatch(UINT message, WPARAM wparam, LPARAM 
     case WM_CLOSE:
       modalResult_ = kModalClosed;
       return 0;
-    case WM_CTLCOLORSTATIC:
-      // The read-only memo keeps the colours of an editable one.
-      if (reinterpret_cast<HWND>(lparam) != Memo1) return std::nullopt;
-      SetTextColor(reinterpret_cast<HDC>(wparam), RGB(0, 0, 0));
-      SetBkColor(reinterpret_cast<HDC>(wparam), GetSysColor(COLOR_WINDOW));
-      return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_WINDOW));
     case WM_NCDESTROY:
       SetWindowLongPtrW(window_, GWLP_USERDATA, 0);
       window_ = nullptr;

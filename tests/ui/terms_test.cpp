@@ -202,6 +202,20 @@ TEST_F(TermsDialog, DeclineBoxTakesOkAwayUntilItIsUntickedAndEscapeDoesNothing) 
   EXPECT_EQ(Outcome(), L"angenommen");
 }
 
+TEST_F(TermsDialog, EnterInTheMemoBreaksTheLineInsteadOfPressingOk) {
+  const HWND dialog = OpenTerms();
+  ASSERT_NE(dialog, nullptr) << "no terms dialog appeared";
+  const HWND memo = GetDlgItem(dialog, intro_ids::kMemo1);
+  Send(memo, EM_SETSEL, 0, 0);
+  PostMessageW(memo, WM_KEYDOWN, VK_RETURN, 0);
+  PostMessageW(memo, WM_KEYUP, VK_RETURN, 0);
+  EXPECT_EQ(WaitForProcessWindow(installer_->ProcessId(), kMessageBoxClass, 1000), nullptr);
+  EXPECT_TRUE(IsWindowVisible(dialog));
+  EXPECT_EQ(Text(memo), L"\r\nNUTZUNGSBEDINGUNGEN -> intro");
+  PostMessageW(dialog, WM_SYSCOMMAND, SC_CLOSE, 0);
+  EXPECT_EQ(Outcome(), L"abgelehnt");
+}
+
 TEST_F(TermsDialog, CloseBoxDeclinesAndWritesNothing) {
   const Lines before = ListLines(Control(ids::kLbox));
   const HWND dialog = OpenTerms();
