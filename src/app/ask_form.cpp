@@ -94,7 +94,8 @@ int EvenSpacing(HWND button, HIMAGELIST picture, HFONT font) {
   ImageList_GetIconSize(picture, &pictureWidth, &pictureHeight);
   RECT client{};
   GetClientRect(button, &client);
-  return std::max(0, static_cast<int>(client.right - pictureWidth - CaptionWidth(button, font)) / 3);
+  return std::max(0,
+                  static_cast<int>(client.right - pictureWidth - CaptionWidth(button, font)) / 3);
 }
 
 // Keeps the owner from taking input while it lives; an owner that was disabled stays so.
@@ -142,9 +143,9 @@ void TaskForm::CreateControls(const AskLayout& layout) {
   for (std::size_t i = 0; i < std::size(kButtons); ++i) {
     const ButtonSpec& spec = kButtons[i];
     const DWORD shown = places[i].visible ? WS_VISIBLE : 0;
-    this->*spec.field = CreateChild(
-        window_, spec.id, WC_BUTTONW, captions[i], BS_PUSHBUTTON | WS_TABSTOP | shown,
-        {places[i].left, kButtonTop, spec.width, kButtonHeight}, font_.get());
+    this->*spec.field =
+        CreateChild(window_, spec.id, WC_BUTTONW, captions[i], BS_PUSHBUTTON | WS_TABSTOP | shown,
+                    {places[i].left, kButtonTop, spec.width, kButtonHeight}, font_.get());
   }
   lbox = CreateChild(window_, ask_ids::kLbox, WC_LISTBOXW, u"",
                      LBS_OWNERDRAWFIXED | LBS_HASSTRINGS | LBS_NOINTEGRALHEIGHT | WS_VSCROLL |

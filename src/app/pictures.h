@@ -1,6 +1,6 @@
 #pragma once
-// The pictures on the buttons of the installer window and the ask dialog, drawn in code, as image lists that a button
-// shows through BCM_SETIMAGELIST.
+// The pictures on the buttons of the installer window and the ask dialog, drawn in code, as image
+// lists that a button shows through BCM_SETIMAGELIST.
 
 #include "app/gdi_handles.h"
 

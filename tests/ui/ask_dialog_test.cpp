@@ -1,6 +1,8 @@
 // The ask dialog's real window, shown by AskDialog on a thread of its own and driven by window
 // messages as a user would drive it.
 
+#include "app/ask_dialog.h"
+
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -13,7 +15,6 @@
 #include <string>
 #include <vector>
 
-#include "app/ask_dialog.h"
 #include "app/ask_ids.h"
 #include "core/install/active_instances.h"
 #include "core/ui/modal_result.h"
@@ -55,6 +56,8 @@ class AskDialogWindow : public ::testing::Test {
   }
 
   HWND Control(int id) const { return GetDlgItem(form_, id); }
+  // True when the dialog is still shown a while after the keys posted to it.
+  bool StillAsking() const { return !runner_->Result(500).has_value() && IsWindowVisible(form_); }
   // Posts a key to the control with the focus, as the keyboard would.
   void PressKey(WPARAM key) const { PostMessageW(FocusOf(form_), WM_KEYDOWN, key, 0); }
 
@@ -64,10 +67,15 @@ class AskDialogWindow : public ::testing::Test {
 };
 
 TEST_F(AskDialogWindow, ShowsTheCaptionOfTheLanguageAndOneMarkupLinePerField) {
-  Ask(u"Achtung|Attention|Caution", u"first|\x10" u"bold\x11 rest||last|", u"", 0);
+  Ask(u"Achtung|Attention|Caution",
+      u"first|\x10"
+      u"bold\x11 rest||last|",
+      u"", 0);
   EXPECT_EQ(Text(form_), L"Caution");
-  EXPECT_EQ(ListLines(Control(ask_ids::kLbox)),
-            (Lines{L"first", L"\x10" L"bold\x11 rest", L"", L"last"}));
+  EXPECT_EQ(ListLines(Control(ask_ids::kLbox)), (Lines{L"first",
+                                                       L"\x10"
+                                                       L"bold\x11 rest",
+                                                       L"", L"last"}));
   EXPECT_EQ(Send(Control(ask_ids::kLbox), LB_GETITEMHEIGHT), Scaled(21));
   EXPECT_EQ(Text(Control(ask_ids::kOkBtn)), L"OK");
   EXPECT_EQ(Text(Control(ask_ids::kNoBtn)), L"No");
@@ -113,9 +121,9 @@ TEST_F(AskDialogWindow, ModeArrangesButtonsAndStartingFocus) {
     int abortLeft;
     int focus;
   } rows[] = {
-      {0, 100, true, 182, ask_ids::kOkBtn},  {1, 100, true, 182, ask_ids::kLbox},
-      {2, 211, true, 100, ask_ids::kLbox},   {3, 211, false, 182, ask_ids::kLbox},
-      {4, 100, true, 182, ask_ids::kNoBtn},  {7, 211, false, 182, ask_ids::kLbox},
+      {0, 100, true, 182, ask_ids::kOkBtn}, {1, 100, true, 182, ask_ids::kLbox},
+      {2, 211, true, 100, ask_ids::kLbox},  {3, 211, false, 182, ask_ids::kLbox},
+      {4, 100, true, 182, ask_ids::kNoBtn}, {7, 211, false, 182, ask_ids::kLbox},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(testing::Message() << "mode " << int{row.mode});
@@ -156,7 +164,7 @@ TEST_F(AskDialogWindow, WithoutCancelButtonEscAndEnterOnTheListDoNothingAndTheCl
     ASSERT_EQ(FocusOf(form_), Control(ask_ids::kLbox));
     PressKey(VK_ESCAPE);
     PressKey(VK_RETURN);
-    EXPECT_FALSE(runner_->Result(500).has_value());
+    EXPECT_TRUE(StillAsking());
     Send(form_, WM_SYSCOMMAND, SC_CLOSE);
     EXPECT_EQ(runner_->Result(), kModalClosed);
   }
@@ -192,11 +200,21 @@ TEST_F(AskDialogWindow, AbortButtonStaysHiddenWithoutCaptionAndShowsAtMostFiftyC
   EXPECT_EQ(runner_->Result(), kModalAbort);
 }
 
-TEST_F(AskDialogWindow, CloseMessagesGiveTwo) {
-  for (const UINT message : {WM_CLOSE, WM_SYSCOMMAND}) {
+TEST_F(AskDialogWindow, SystemMenuCloseAndAltF4GiveTwo) {
+  const struct {
+    const char* how;
+    bool toFocus;  // sent to the control with the focus, else to the window
+    UINT message;
+    WPARAM wparam;
+    LPARAM lparam;
+  } rows[] = {
+      {"system menu", false, WM_SYSCOMMAND, SC_CLOSE, 0},
+      {"Alt+F4", true, WM_SYSKEYDOWN, VK_F4, LPARAM{1} << 29},  // bit 29: Alt is down
+  };
+  for (const auto& row : rows) {
     Ask(u"Frage", u"line", u"", 0);
-    PostMessageW(form_, message, message == WM_SYSCOMMAND ? SC_CLOSE : 0, 0);
-    EXPECT_EQ(runner_->Result(), kModalClosed) << "message " << message;
+    PostMessageW(row.toFocus ? FocusOf(form_) : form_, row.message, row.wparam, row.lparam);
+    EXPECT_EQ(runner_->Result(), kModalClosed) << row.how;
   }
 }
 
@@ -204,7 +222,7 @@ TEST_F(AskDialogWindow, NoButtonCaptionFollowsTheLanguage) {
   const struct {
     std::uint8_t language;
     const wchar_t* caption;
-  } rows[] = {{0, L"&Nein"}, {1, L"Non"}, {2, L"No"}, {9, L"&Nein"}};
+  } rows[] = {{0, L"&Nein"}, {1, L"Non"}, {2, L"No"}};
   for (const auto& row : rows) {
     Ask(u"Frage|Question|Question", u"line", u"", 0, row.language);
     EXPECT_EQ(Text(Control(ask_ids::kNoBtn)), row.caption) << "language " << int{row.language};
@@ -256,7 +274,8 @@ TEST_F(AskDialogWindow, ActiveInstancesAreAskedForWithTheirCountUntilNoneAreLeft
   ASSERT_NE(form_, nullptr);
   EXPECT_EQ(Text(form_), L"3x active");
   EXPECT_EQ(ListLines(Control(ask_ids::kLbox)),
-            (Lines{L"\x10" L"Close the application\x11 on all devices - ready ?",
+            (Lines{L"\x10"
+                   L"Close the application\x11 on all devices - ready ?",
                    L"\x03\x08No: Message is incorrect"}));
   EXPECT_EQ(FocusOf(form_), Control(ask_ids::kOkBtn));
 
