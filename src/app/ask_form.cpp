@@ -82,20 +82,21 @@ int CaptionWidth(HWND button, HFONT font) {
   return extent.right - extent.left;
 }
 
-// The picture left of the caption, `spacing` pixels between them, both centred as one block.
-void SetButtonPicture(HWND button, HIMAGELIST picture, int spacing) {
-  BUTTON_IMAGELIST images{picture, {0, 0, spacing, 0}, BUTTON_IMAGELIST_ALIGN_LEFT};
-  SendMessageW(button, BCM_SETIMAGELIST, 0, reinterpret_cast<LPARAM>(&images));
-}
-
-// Equal room before the picture, between picture and caption, and after the caption.
-int EvenSpacing(HWND button, HIMAGELIST picture, HFONT font) {
+// The picture left of the left-aligned caption. With a spacing, picture and caption are centred
+// as one block with that room between them; without, the room before the picture, between the
+// two and after the caption is the same.
+void SetButtonPicture(HWND button, HIMAGELIST picture, HFONT font,
+                      std::optional<int> spacing = std::nullopt) {
   int pictureWidth = 0, pictureHeight = 0;
   ImageList_GetIconSize(picture, &pictureWidth, &pictureHeight);
   RECT client{};
   GetClientRect(button, &client);
-  return std::max(0,
-                  static_cast<int>(client.right - pictureWidth - CaptionWidth(button, font)) / 3);
+  const int room =
+      std::max(0, static_cast<int>(client.right) - pictureWidth - CaptionWidth(button, font));
+  const int between = spacing ? std::min(*spacing, room) : room / 3;
+  const int before = spacing ? (room - between) / 2 : room / 3;
+  BUTTON_IMAGELIST images{picture, {before, 0, between, 0}, BUTTON_IMAGELIST_ALIGN_LEFT};
+  SendMessageW(button, BCM_SETIMAGELIST, 0, reinterpret_cast<LPARAM>(&images));
 }
 
 // Keeps the owner from taking input while it lives; an owner that was disabled stays so.
@@ -143,9 +144,9 @@ void TaskForm::CreateControls(const AskLayout& layout) {
   for (std::size_t i = 0; i < std::size(kButtons); ++i) {
     const ButtonSpec& spec = kButtons[i];
     const DWORD shown = places[i].visible ? WS_VISIBLE : 0;
-    this->*spec.field =
-        CreateChild(window_, spec.id, WC_BUTTONW, captions[i], BS_PUSHBUTTON | WS_TABSTOP | shown,
-                    {places[i].left, kButtonTop, spec.width, kButtonHeight}, font_.get());
+    this->*spec.field = CreateChild(
+        window_, spec.id, WC_BUTTONW, captions[i], BS_PUSHBUTTON | BS_LEFT | WS_TABSTOP | shown,
+        {places[i].left, kButtonTop, spec.width, kButtonHeight}, font_.get());
   }
   lbox = CreateChild(window_, ask_ids::kLbox, WC_LISTBOXW, u"",
                      LBS_OWNERDRAWFIXED | LBS_HASSTRINGS | LBS_NOINTEGRALHEIGHT | WS_VSCROLL |
@@ -159,10 +160,9 @@ void TaskForm::CreateControls(const AskLayout& layout) {
   okPicture_ = CheckMarkPicture();
   noPicture_ = NoEntryPicture();
   abortPicture_ = StopCrossPicture();
-  SetButtonPicture(OkBtn, okPicture_.get(), Scaled(kOkSpacing));
-  SetButtonPicture(NoBtn, noPicture_.get(), EvenSpacing(NoBtn, noPicture_.get(), font_.get()));
-  SetButtonPicture(AbortBtn, abortPicture_.get(),
-                   EvenSpacing(AbortBtn, abortPicture_.get(), font_.get()));
+  SetButtonPicture(OkBtn, okPicture_.get(), font_.get(), Scaled(kOkSpacing));
+  SetButtonPicture(NoBtn, noPicture_.get(), font_.get());
+  SetButtonPicture(AbortBtn, abortPicture_.get(), font_.get());
 
   const HWND focus[] = {OkBtn, NoBtn, lbox};
   focus_ = focus[static_cast<int>(layout.focus)];
