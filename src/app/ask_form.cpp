@@ -14,6 +14,21 @@
 #include "core/ui/modal_result.h"
 
 namespace vi {
+
+struct TaskForm::MessageRoute {
+  UINT message;
+  std::optional<LRESULT> (TaskForm::*handle)(WPARAM, LPARAM);
+};
+
+const TaskForm::MessageRoute TaskForm::kMessageRoutes[] = {
+    {WM_ACTIVATE, &TaskForm::OnActivate},
+    {WM_CLOSE, &TaskForm::OnClose},
+    {WM_COMMAND, &TaskForm::OnCommand},
+    {WM_DRAWITEM, &TaskForm::OnDrawItem},
+    {WM_CTLCOLORLISTBOX, &TaskForm::OnControlColor},
+    {WM_CTLCOLORBTN, &TaskForm::OnControlColor},
+};
+
 namespace {
 
 constexpr int kClientWidth = 478;
@@ -153,9 +168,8 @@ void TaskForm::CreateControls(const AskLayout& layout) {
                          WS_TABSTOP | WS_VISIBLE,
                      {12, 37, 453, 50}, listFont_.get());
   SendMessageW(lbox, LB_SETITEMHEIGHT, 0, Scaled(kItemHeight));
-  for (const std::u16string& line : layout.lines) {
-    SendMessageW(lbox, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(Wide(line)));
-  }
+  lboxList = NativeListBox(lbox);
+  for (const std::u16string& line : layout.lines) lboxList.Append(line);
 
   okPicture_ = CheckMarkPicture();
   noPicture_ = NoEntryPicture();
@@ -164,8 +178,7 @@ void TaskForm::CreateControls(const AskLayout& layout) {
   SetButtonPicture(NoBtn, noPicture_.get(), font_.get());
   SetButtonPicture(AbortBtn, abortPicture_.get(), font_.get());
 
-  const HWND focus[] = {OkBtn, NoBtn, lbox};
-  focus_ = focus[static_cast<int>(layout.focus)];
+  focus_ = layout.focus == AskFocus::Ok ? OkBtn : layout.focus == AskFocus::No ? NoBtn : lbox;
 }
 
 int TaskForm::ShowModal() {
@@ -213,12 +226,7 @@ void TaskForm::EndModal(int result) {
 
 void TaskForm::lboxDrawItem(GdiCanvas& canvas, int index, const RECT& rect) {
   canvas.FillRect(rect);
-  const LRESULT length = SendMessageW(lbox, LB_GETTEXTLEN, index, 0);
-  std::u16string line(length > 0 ? static_cast<std::size_t>(length) + 1 : 1, u'\0');
-  const LRESULT copied =
-      SendMessageW(lbox, LB_GETTEXT, index, reinterpret_cast<LPARAM>(line.data()));
-  line.resize(copied > 0 ? static_cast<std::size_t>(copied) : 0);
-  DrawMarkupLine(line, canvas, 7, static_cast<std::uint16_t>(rect.top + 2));
+  DrawMarkupLine(lboxList.Item(index), canvas, 7, static_cast<std::uint16_t>(rect.top + 2));
 }
 
 LRESULT CALLBACK TaskForm::WindowProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
@@ -238,37 +246,29 @@ LRESULT CALLBACK TaskForm::WindowProc(HWND window, UINT message, WPARAM wparam, 
 }
 
 LRESULT TaskForm::Dispatch(UINT message, WPARAM wparam, LPARAM lparam) {
-  std::optional<LRESULT> result;
-  switch (message) {
-    case WM_ACTIVATE:
-      result = OnActivate(wparam);
-      break;
-    case WM_CLOSE:  // the close box, the system menu and Alt+F4
-      EndModal(kModalClosed);
-      result = 0;
-      break;
-    case WM_COMMAND:
-      result = OnCommand(wparam, lparam);
-      break;
-    case WM_DRAWITEM:
-      result = OnDrawItem(lparam);
-      break;
-    case WM_CTLCOLORLISTBOX:
-    case WM_CTLCOLORBTN:
-      result = OnControlColor(wparam, lparam);
-      break;
+  const auto* route = std::find_if(std::begin(kMessageRoutes), std::end(kMessageRoutes),
+                                   [&](const MessageRoute& r) { return r.message == message; });
+  if (route != std::end(kMessageRoutes)) {
+    if (const std::optional<LRESULT> result = (this->*route->handle)(wparam, lparam))
+      return *result;
   }
-  return result ? *result : DefWindowProcW(window_, message, wparam, lparam);
+  return DefWindowProcW(window_, message, wparam, lparam);
 }
 
 // The control that had the focus gets it back when the window is activated again.
-std::optional<LRESULT> TaskForm::OnActivate(WPARAM wparam) {
+std::optional<LRESULT> TaskForm::OnActivate(WPARAM wparam, LPARAM) {
   if (LOWORD(wparam) == WA_INACTIVE) {
     const HWND focus = GetFocus();
     if (IsChild(window_, focus)) focus_ = focus;
   } else {
     SetFocus(IsWindow(focus_) ? focus_ : window_);
   }
+  return 0;
+}
+
+// The close box, the system menu and Alt+F4.
+std::optional<LRESULT> TaskForm::OnClose(WPARAM, LPARAM) {
+  EndModal(kModalClosed);
   return 0;
 }
 
@@ -281,7 +281,7 @@ std::optional<LRESULT> TaskForm::OnCommand(WPARAM wparam, LPARAM lparam) {
   return 0;
 }
 
-std::optional<LRESULT> TaskForm::OnDrawItem(LPARAM lparam) {
+std::optional<LRESULT> TaskForm::OnDrawItem(WPARAM, LPARAM lparam) {
   const auto& item = *reinterpret_cast<const DRAWITEMSTRUCT*>(lparam);
   if (item.hwndItem != lbox) return std::nullopt;
   const bool selected = (item.itemState & ODS_SELECTED) != 0;

@@ -8,6 +8,7 @@
 
 #include "app/gdi_canvas.h"
 #include "app/gdi_handles.h"
+#include "app/native_list_box.h"
 #include "core/ask/ask_layout.h"
 
 namespace vi {
@@ -28,16 +29,24 @@ class TaskForm {
   HWND NoBtn{};
   HWND AbortBtn{};
   HWND lbox{};
+  // The question's lines as the core sees them.
+  NativeListBox lboxList;
 
   void lboxDrawItem(GdiCanvas& canvas, int index, const RECT& rect);
 
  private:
   static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
   LRESULT Dispatch(UINT message, WPARAM wparam, LPARAM lparam);
-  std::optional<LRESULT> OnActivate(WPARAM wparam);
-  std::optional<LRESULT> OnCommand(WPARAM wparam, LPARAM lparam);
-  std::optional<LRESULT> OnDrawItem(LPARAM lparam);
-  std::optional<LRESULT> OnControlColor(WPARAM wparam, LPARAM lparam);
+
+  // Message handlers; nothing means the default handling.
+  std::optional<LRESULT> OnActivate(WPARAM, LPARAM);
+  std::optional<LRESULT> OnClose(WPARAM, LPARAM);
+  std::optional<LRESULT> OnCommand(WPARAM, LPARAM);
+  std::optional<LRESULT> OnDrawItem(WPARAM, LPARAM);
+  std::optional<LRESULT> OnControlColor(WPARAM, LPARAM);
+
+  struct MessageRoute;
+  static const MessageRoute kMessageRoutes[];
 
   void CreateControls(const AskLayout& layout);
   // Enter presses the focused button, Esc the cancel button; true when the key was taken.
