@@ -43,7 +43,12 @@ constexpr DWORD kWindowStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILD
 constexpr DWORD kWindowExStyle = WS_EX_DLGMODALFRAME | WS_EX_TOPMOST;
 constexpr int kFormColor = COLOR_GRADIENTACTIVECAPTION;
 
-struct ButtonSpec {
+// Left, top, width and height in pixels at 96 dots per inch, within the client area.
+struct Bounds {
+  int left, top, width, height;
+};
+
+struct ButtonDesign {
   int id;
   HWND TaskForm::*field;
   int width;
@@ -51,7 +56,7 @@ struct ButtonSpec {
 };
 
 // In keyboard order.
-constexpr ButtonSpec kButtons[] = {
+constexpr ButtonDesign kButtons[] = {
     {ask_ids::kOkBtn, &TaskForm::OkBtn, 81, kModalOk},
     {ask_ids::kNoBtn, &TaskForm::NoBtn, 81, kModalNo},
     {ask_ids::kAbortBtn, &TaskForm::AbortBtn, 110, kModalAbort},
@@ -77,10 +82,10 @@ FontHandle DesignedFont(const wchar_t* face, int pixels) {
 }
 
 HWND CreateChild(HWND parent, int id, const wchar_t* className, const std::u16string& text,
-                 DWORD style, RECT bounds, HFONT font) {
+                 DWORD style, Bounds bounds, HFONT font) {
   const HWND control = CreateWindowExW(
       0, className, Wide(text), WS_CHILD | style, Scaled(bounds.left), Scaled(bounds.top),
-      Scaled(bounds.right), Scaled(bounds.bottom), parent,
+      Scaled(bounds.width), Scaled(bounds.height), parent,
       reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleW(nullptr), nullptr);
   if (control == nullptr) throw InstallerError(u"A control of the ask window cannot be created");
   SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
@@ -157,11 +162,11 @@ void TaskForm::CreateControls(const AskLayout& layout) {
   const AskButtonPlace places[] = {layout.ok, layout.no, layout.abort};
   const std::u16string captions[] = {u"OK", layout.noCaption, layout.abortCaption};
   for (std::size_t i = 0; i < std::size(kButtons); ++i) {
-    const ButtonSpec& spec = kButtons[i];
+    const ButtonDesign& button = kButtons[i];
     const DWORD shown = places[i].visible ? WS_VISIBLE : 0;
-    this->*spec.field = CreateChild(
-        window_, spec.id, WC_BUTTONW, captions[i], BS_PUSHBUTTON | BS_LEFT | WS_TABSTOP | shown,
-        {places[i].left, kButtonTop, spec.width, kButtonHeight}, font_.get());
+    this->*button.field = CreateChild(
+        window_, button.id, WC_BUTTONW, captions[i], BS_PUSHBUTTON | BS_LEFT | WS_TABSTOP | shown,
+        {places[i].left, kButtonTop, button.width, kButtonHeight}, font_.get());
   }
   lbox = CreateChild(window_, ask_ids::kLbox, WC_LISTBOXW, u"",
                      LBS_OWNERDRAWFIXED | LBS_HASSTRINGS | LBS_NOINTEGRALHEIGHT | WS_VSCROLL |
@@ -275,7 +280,7 @@ std::optional<LRESULT> TaskForm::OnClose(WPARAM, LPARAM) {
 std::optional<LRESULT> TaskForm::OnCommand(WPARAM wparam, LPARAM lparam) {
   if (HIWORD(wparam) != BN_CLICKED || lparam == 0) return std::nullopt;
   const auto* button = std::find_if(std::begin(kButtons), std::end(kButtons),
-                                    [&](const ButtonSpec& b) { return b.id == LOWORD(wparam); });
+                                    [&](const ButtonDesign& b) { return b.id == LOWORD(wparam); });
   if (button == std::end(kButtons)) return std::nullopt;
   EndModal(button->modalResult);
   return 0;
