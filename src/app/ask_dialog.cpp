@@ -1,13 +1,17 @@
-// The ask dialog.
+// The ask dialog: the core lays the question out, the window shows it.
 
 #include "app/ask_dialog.h"
 
-#include "core/ui/modal_result.h"
+#include "app/ask_form.h"
+#include "core/ask/ask_layout.h"
+#include "core/window/language.h"
 
 namespace vi {
 
-int AskDialog(HWND, std::u16string_view, std::u16string_view, std::u16string_view, std::uint8_t) {
-  return kModalNo;
+int AskDialog(HWND owner, std::u16string_view caption, std::u16string_view message,
+              std::u16string_view abortCaption, std::uint8_t mode) {
+  TaskForm askForm(owner, LayOutAsk(caption, message, abortCaption, mode, UiLanguage));
+  return askForm.ShowModal();
 }
 
 }  // namespace vi

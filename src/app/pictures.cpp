@@ -157,4 +157,41 @@ ImageListHandle LightBulbPicture() {
   return TwoStatePicture(bulb);
 }
 
+ImageListHandle CheckMarkPicture() {
+  constexpr COLORREF dark = RGB(0, 100, 0), green = RGB(30, 170, 40);
+  Pixels check(18, 18);
+  for (int offset = 0; offset < 3; ++offset) {  // a stroke three pixels thick, outlined in dark
+    check.Line(2, 9 + offset, 7, 14 + offset, green);
+    check.Line(7, 14 + offset, 15, 4 + offset, green);
+  }
+  check.Line(2, 8, 7, 13, dark);
+  check.Line(7, 13, 15, 3, dark);
+  check.Line(2, 12, 7, 17, dark);
+  check.Line(7, 17, 15, 7, dark);
+  return TwoStatePicture(check);
+}
+
+ImageListHandle NoEntryPicture() {
+  constexpr COLORREF red = RGB(200, 20, 20);
+  Pixels sign(18, 18);
+  sign.FillCircle(9, 9, 8.5, red);
+  sign.FillCircle(9, 9, 5.6, kTransparent);
+  for (int offset = -1; offset <= 1; ++offset) sign.Line(4 + offset, 4, 14 + offset, 14, red);
+  return TwoStatePicture(sign);
+}
+
+ImageListHandle StopCrossPicture() {
+  constexpr COLORREF red = RGB(210, 20, 20), white = RGB(255, 255, 255);
+  Pixels stop(18, 18);
+  for (int row = 0; row < 18; ++row) {  // an octagon: a square with its corners cut off
+    const int cut = std::max(0, 5 - std::min(row, 17 - row));
+    stop.FillRect(cut, row, 18 - cut, row + 1, red);
+  }
+  for (int offset = 0; offset <= 1; ++offset) {
+    stop.Line(5 + offset, 5, 12 + offset, 12, white);
+    stop.Line(12 + offset, 5, 5 + offset, 12, white);
+  }
+  return TwoStatePicture(stop);
+}
+
 }  // namespace vi

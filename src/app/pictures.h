@@ -1,6 +1,6 @@
 #pragma once
-// The pictures on the installer window's buttons, drawn in code, as image lists that a button
-// shows through BCM_SETIMAGELIST.
+// The pictures on the buttons of the installer window and the ask dialog, drawn in code, as image
+// lists that a button shows through BCM_SETIMAGELIST.
 
 #include "app/gdi_handles.h"
 
@@ -12,5 +12,13 @@ ImageListHandle FolderPicture();
 ImageListHandle ShapesFacePicture();
 // A shining light bulb, 16 by 16, grey when disabled.
 ImageListHandle LightBulbPicture();
+
+// The ask dialog's buttons, 18 by 18, grey when disabled.
+// A green check mark.
+ImageListHandle CheckMarkPicture();
+// A red ring crossed by a bar.
+ImageListHandle NoEntryPicture();
+// A red octagon with a white cross.
+ImageListHandle StopCrossPicture();
 
 }  // namespace vi

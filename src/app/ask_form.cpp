@@ -1,0 +1,316 @@
+#include "app/ask_form.h"
+
+#include <algorithm>
+#include <iterator>
+
+#include "app/ask_ids.h"
+#include "app/common_controls.h"
+#include "app/error_boundary.h"
+#include "app/form_layout.h"
+#include "app/pictures.h"
+#include "app/wide_text.h"
+#include "core/error.h"
+#include "core/render/markup_line.h"
+#include "core/ui/modal_result.h"
+
+namespace vi {
+
+struct TaskForm::MessageRoute {
+  UINT message;
+  std::optional<LRESULT> (TaskForm::*handle)(WPARAM, LPARAM);
+};
+
+const TaskForm::MessageRoute TaskForm::kMessageRoutes[] = {
+    {WM_ACTIVATE, &TaskForm::OnActivate},
+    {WM_CLOSE, &TaskForm::OnClose},
+    {WM_COMMAND, &TaskForm::OnCommand},
+    {WM_DRAWITEM, &TaskForm::OnDrawItem},
+    {WM_CTLCOLORLISTBOX, &TaskForm::OnControlColor},
+    {WM_CTLCOLORBTN, &TaskForm::OnControlColor},
+};
+
+namespace {
+
+constexpr int kClientWidth = 478;
+constexpr int kClientHeight = 139;
+constexpr int kButtonTop = 89;
+constexpr int kButtonHeight = 41;
+constexpr int kItemHeight = 21;
+constexpr int kOkSpacing = 5;  // between the OK picture and its caption
+constexpr COLORREF kBlack = RGB(0, 0, 0);
+// Dialog border with the close box only; on top of other windows.
+constexpr DWORD kWindowStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
+constexpr DWORD kWindowExStyle = WS_EX_DLGMODALFRAME | WS_EX_TOPMOST;
+constexpr int kFormColor = COLOR_GRADIENTACTIVECAPTION;
+
+// Left, top, width and height in pixels at 96 dots per inch, within the client area.
+struct Bounds {
+  int left, top, width, height;
+};
+
+struct ButtonDesign {
+  int id;
+  HWND TaskForm::*field;
+  int width;
+  int modalResult;
+};
+
+// In keyboard order.
+constexpr ButtonDesign kButtons[] = {
+    {ask_ids::kOkBtn, &TaskForm::OkBtn, 81, kModalOk},
+    {ask_ids::kNoBtn, &TaskForm::NoBtn, 81, kModalNo},
+    {ask_ids::kAbortBtn, &TaskForm::AbortBtn, 110, kModalAbort},
+};
+
+void RegisterWindowClass(HINSTANCE instance, WNDPROC procedure) {
+  WNDCLASSEXW windowClass{};
+  if (GetClassInfoExW(instance, ask_ids::kAskFormClass, &windowClass)) return;
+  windowClass.cbSize = sizeof windowClass;
+  windowClass.lpfnWndProc = procedure;
+  windowClass.hInstance = instance;
+  windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+  windowClass.hbrBackground = reinterpret_cast<HBRUSH>(kFormColor + 1);
+  windowClass.lpszClassName = ask_ids::kAskFormClass;
+  if (!RegisterClassExW(&windowClass))
+    throw InstallerError(u"The ask window class cannot be registered");
+}
+
+FontHandle DesignedFont(const wchar_t* face, int pixels) {
+  return FontHandle(CreateFontW(-Scaled(pixels), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE,
+                                DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
+                                DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, face));
+}
+
+HWND CreateChild(HWND parent, int id, const wchar_t* className, const std::u16string& text,
+                 DWORD style, Bounds bounds, HFONT font) {
+  const HWND control = CreateWindowExW(
+      0, className, Wide(text), WS_CHILD | style, Scaled(bounds.left), Scaled(bounds.top),
+      Scaled(bounds.width), Scaled(bounds.height), parent,
+      reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleW(nullptr), nullptr);
+  if (control == nullptr) throw InstallerError(u"A control of the ask window cannot be created");
+  SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+  return control;
+}
+
+// Width of a button's caption as drawn, the access-key ampersand left out.
+int CaptionWidth(HWND button, HFONT font) {
+  const WindowDc dc(button);
+  const ScopedSelection selection(dc.get(), font);
+  const std::u16string caption = WindowText(button);
+  RECT extent{};
+  DrawTextW(dc.get(), Wide(caption), -1, &extent, DT_CALCRECT | DT_SINGLELINE);
+  return extent.right - extent.left;
+}
+
+// The picture left of the left-aligned caption. With a spacing, picture and caption are centred
+// as one block with that room between them; without, the room before the picture, between the
+// two and after the caption is the same.
+void SetButtonPicture(HWND button, HIMAGELIST picture, HFONT font,
+                      std::optional<int> spacing = std::nullopt) {
+  int pictureWidth = 0, pictureHeight = 0;
+  ImageList_GetIconSize(picture, &pictureWidth, &pictureHeight);
+  RECT client{};
+  GetClientRect(button, &client);
+  const int room =
+      std::max(0, static_cast<int>(client.right) - pictureWidth - CaptionWidth(button, font));
+  const int between = spacing ? std::min(*spacing, room) : room / 3;
+  const int before = spacing ? (room - between) / 2 : room / 3;
+  BUTTON_IMAGELIST images{picture, {before, 0, between, 0}, BUTTON_IMAGELIST_ALIGN_LEFT};
+  SendMessageW(button, BCM_SETIMAGELIST, 0, reinterpret_cast<LPARAM>(&images));
+}
+
+// Keeps the owner from taking input while it lives; an owner that was disabled stays so.
+class DisabledOwner {
+ public:
+  explicit DisabledOwner(HWND owner)
+      : owner_(owner), wasEnabled_(owner != nullptr && !EnableWindow(owner, FALSE)) {}
+  ~DisabledOwner() {
+    if (wasEnabled_) EnableWindow(owner_, TRUE);
+  }
+  DisabledOwner(const DisabledOwner&) = delete;
+  DisabledOwner& operator=(const DisabledOwner&) = delete;
+
+ private:
+  HWND owner_;
+  bool wasEnabled_;
+};
+
+}  // namespace
+
+TaskForm::TaskForm(HWND owner, const AskLayout& layout)
+    : owner_(owner), noIsCancel_(layout.noIsCancel) {
+  const HINSTANCE instance = GetModuleHandleW(nullptr);
+  RegisterWindowClass(instance, &TaskForm::WindowProc);
+  RECT frame{0, 0, Scaled(kClientWidth), Scaled(kClientHeight)};
+  AdjustWindowRectEx(&frame, kWindowStyle, FALSE, kWindowExStyle);
+  const int width = frame.right - frame.left, height = frame.bottom - frame.top;
+  CreateWindowExW(kWindowExStyle, ask_ids::kAskFormClass, Wide(layout.caption), kWindowStyle,
+                  (GetSystemMetrics(SM_CXSCREEN) - width) / 2,
+                  (GetSystemMetrics(SM_CYSCREEN) - height) / 2, width, height, owner, nullptr,
+                  instance, this);
+  if (window_ == nullptr) throw InstallerError(u"The ask window cannot be created");
+  CreateControls(layout);
+}
+
+TaskForm::~TaskForm() {
+  if (window_ != nullptr) DestroyWindow(window_);
+}
+
+void TaskForm::CreateControls(const AskLayout& layout) {
+  font_ = DesignedFont(L"Arial", 11);
+  listFont_ = DesignedFont(L"Verdana", 12);
+  const AskButtonPlace places[] = {layout.ok, layout.no, layout.abort};
+  const std::u16string captions[] = {u"OK", layout.noCaption, layout.abortCaption};
+  for (std::size_t i = 0; i < std::size(kButtons); ++i) {
+    const ButtonDesign& button = kButtons[i];
+    const DWORD shown = places[i].visible ? WS_VISIBLE : 0;
+    this->*button.field = CreateChild(
+        window_, button.id, WC_BUTTONW, captions[i], BS_PUSHBUTTON | BS_LEFT | WS_TABSTOP | shown,
+        {places[i].left, kButtonTop, button.width, kButtonHeight}, font_.get());
+  }
+  lbox = CreateChild(window_, ask_ids::kLbox, WC_LISTBOXW, u"",
+                     LBS_OWNERDRAWFIXED | LBS_HASSTRINGS | LBS_NOINTEGRALHEIGHT | WS_VSCROLL |
+                         WS_TABSTOP | WS_VISIBLE,
+                     {12, 37, 453, 50}, listFont_.get());
+  SendMessageW(lbox, LB_SETITEMHEIGHT, 0, Scaled(kItemHeight));
+  lboxList = NativeListBox(lbox);
+  for (const std::u16string& line : layout.lines) lboxList.Append(line);
+
+  okPicture_ = CheckMarkPicture();
+  noPicture_ = NoEntryPicture();
+  abortPicture_ = StopCrossPicture();
+  SetButtonPicture(OkBtn, okPicture_.get(), font_.get(), Scaled(kOkSpacing));
+  SetButtonPicture(NoBtn, noPicture_.get(), font_.get());
+  SetButtonPicture(AbortBtn, abortPicture_.get(), font_.get());
+
+  focus_ = layout.focus == AskFocus::Ok ? OkBtn : layout.focus == AskFocus::No ? NoBtn : lbox;
+}
+
+int TaskForm::ShowModal() {
+  {
+    const DisabledOwner disabled(owner_);
+    ShowWindow(window_, SW_SHOW);
+    MSG message{};
+    while (modalResult_ == 0) {
+      if (GetMessageW(&message, nullptr, 0, 0) <= 0) {
+        PostQuitMessage(static_cast<int>(message.wParam));  // for the loop that ends the program
+        modalResult_ = kModalClosed;
+        break;
+      }
+      if (TakeDialogKey(message) || IsDialogMessageW(window_, &message)) continue;
+      TranslateMessage(&message);
+      DispatchMessageW(&message);
+    }
+  }
+  // The owner is enabled again before the window goes, so that it becomes the active window.
+  ShowWindow(window_, SW_HIDE);
+  if (owner_ != nullptr) SetActiveWindow(owner_);
+  return modalResult_;
+}
+
+bool TaskForm::TakeDialogKey(const MSG& message) {
+  if (message.message != WM_KEYDOWN) return false;
+  if (message.hwnd != window_ && !IsChild(window_, message.hwnd)) return false;
+  if (message.wParam == VK_ESCAPE) {
+    if (noIsCancel_) EndModal(kModalNo);
+    return true;
+  }
+  if (message.wParam == VK_RETURN) {
+    const HWND focus = GetFocus();
+    if (focus == OkBtn || focus == NoBtn || focus == AbortBtn) SendMessageW(focus, BM_CLICK, 0, 0);
+    return true;
+  }
+  return false;
+}
+
+// A result set while a sent message is handled must still wake the loop.
+void TaskForm::EndModal(int result) {
+  modalResult_ = result;
+  PostMessageW(window_, WM_NULL, 0, 0);
+}
+
+void TaskForm::lboxDrawItem(GdiCanvas& canvas, int index, const RECT& rect) {
+  canvas.FillRect(rect);
+  DrawMarkupLine(lboxList.Item(index), canvas, 7, static_cast<std::uint16_t>(rect.top + 2));
+}
+
+LRESULT CALLBACK TaskForm::WindowProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+  if (message == WM_NCCREATE) {
+    auto* created = reinterpret_cast<CREATESTRUCTW*>(lparam)->lpCreateParams;
+    static_cast<TaskForm*>(created)->window_ = window;
+    SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(created));
+  }
+  auto* form = reinterpret_cast<TaskForm*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+  if (form == nullptr) return DefWindowProcW(window, message, wparam, lparam);
+  if (message == WM_NCDESTROY) {
+    SetWindowLongPtrW(window, GWLP_USERDATA, 0);
+    form->window_ = nullptr;
+    return DefWindowProcW(window, message, wparam, lparam);
+  }
+  return CatchAtBoundary([&] { return form->Dispatch(message, wparam, lparam); }, LRESULT{0});
+}
+
+LRESULT TaskForm::Dispatch(UINT message, WPARAM wparam, LPARAM lparam) {
+  const auto* route = std::find_if(std::begin(kMessageRoutes), std::end(kMessageRoutes),
+                                   [&](const MessageRoute& r) { return r.message == message; });
+  if (route != std::end(kMessageRoutes)) {
+    if (const std::optional<LRESULT> result = (this->*route->handle)(wparam, lparam))
+      return *result;
+  }
+  return DefWindowProcW(window_, message, wparam, lparam);
+}
+
+// The control that had the focus gets it back when the window is activated again.
+std::optional<LRESULT> TaskForm::OnActivate(WPARAM wparam, LPARAM) {
+  if (LOWORD(wparam) == WA_INACTIVE) {
+    const HWND focus = GetFocus();
+    if (IsChild(window_, focus)) focus_ = focus;
+  } else {
+    SetFocus(IsWindow(focus_) ? focus_ : window_);
+  }
+  return 0;
+}
+
+// The close box, the system menu and Alt+F4.
+std::optional<LRESULT> TaskForm::OnClose(WPARAM, LPARAM) {
+  EndModal(kModalClosed);
+  return 0;
+}
+
+std::optional<LRESULT> TaskForm::OnCommand(WPARAM wparam, LPARAM lparam) {
+  if (HIWORD(wparam) != BN_CLICKED || lparam == 0) return std::nullopt;
+  const auto* button = std::find_if(std::begin(kButtons), std::end(kButtons),
+                                    [&](const ButtonDesign& b) { return b.id == LOWORD(wparam); });
+  if (button == std::end(kButtons)) return std::nullopt;
+  EndModal(button->modalResult);
+  return 0;
+}
+
+std::optional<LRESULT> TaskForm::OnDrawItem(WPARAM, LPARAM lparam) {
+  const auto& item = *reinterpret_cast<const DRAWITEMSTRUCT*>(lparam);
+  if (item.hwndItem != lbox) return std::nullopt;
+  const bool selected = (item.itemState & ODS_SELECTED) != 0;
+  {
+    // The canvas as the list prepares it: the list's font and colours, or the highlight colours.
+    GdiCanvas canvas(item.hDC, listFont_.get(),
+                     selected ? GetSysColor(COLOR_HIGHLIGHTTEXT) : kBlack,
+                     GetSysColor(selected ? COLOR_HIGHLIGHT : kFormColor));
+    if (item.itemID == static_cast<UINT>(-1)) {
+      canvas.FillRect(item.rcItem);
+    } else {
+      lboxDrawItem(canvas, static_cast<int>(item.itemID), item.rcItem);
+    }
+  }
+  if ((item.itemState & ODS_FOCUS) != 0) DrawFocusRect(item.hDC, &item.rcItem);
+  return TRUE;
+}
+
+// The list and the corners around the buttons are in the form's colour.
+std::optional<LRESULT> TaskForm::OnControlColor(WPARAM wparam, LPARAM) {
+  const auto dc = reinterpret_cast<HDC>(wparam);
+  SetTextColor(dc, kBlack);
+  SetBkColor(dc, GetSysColor(kFormColor));
+  return reinterpret_cast<LRESULT>(GetSysColorBrush(kFormColor));
+}
+
+}  // namespace vi

@@ -1,0 +1,42 @@
+#pragma once
+// Shows the ask dialog inside the test program: a thread of its own calls the dialog as the
+// installer's window thread would, and the test drives the window it opens by window messages.
+
+#include <windows.h>
+
+#include <functional>
+#include <optional>
+#include <string>
+
+namespace vi::ui {
+
+class AskRunner {
+ public:
+  // The result when `body` threw.
+  static constexpr int kBodyFailed = -1;
+
+  // Starts `body` (which opens one or more ask dialogs) on a new thread.
+  explicit AskRunner(std::function<int()> body);
+  // Closes every dialog still open and waits for the thread.
+  ~AskRunner();
+  AskRunner(const AskRunner&) = delete;
+  AskRunner& operator=(const AskRunner&) = delete;
+
+  // The shown ask window other than `previous`, waited for at most `milliseconds`; null when
+  // none came.
+  HWND WaitForForm(HWND previous = nullptr, DWORD milliseconds = 10000) const;
+  // What `body` returned, once it has; nothing when it still runs after `milliseconds`.
+  std::optional<int> Result(DWORD milliseconds = 10000) const;
+  // The message of the error that ended `body`, once it has; empty when none did.
+  std::wstring Failure() const { return failure_; }
+
+ private:
+  static DWORD WINAPI Run(void* self);
+
+  std::function<int()> body_;
+  int result_ = 0;
+  std::wstring failure_;
+  HANDLE thread_{};
+};
+
+}  // namespace vi::ui
