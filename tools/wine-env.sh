@@ -19,5 +19,10 @@ if [ -z "${WINEPREFIX:-}" ]; then
 fi
 if [ ! -f "$WINEPREFIX/system.reg" ]; then
   "$VI_WINE" wineboot -i </dev/null >/dev/null 2>&1
+  # In a private Xvfb there is no window manager, and Wine waits up to two seconds for one each
+  # time a managed window hides; unmanaged windows need no answer.
+  if [ -n "${VI_XVFB_PID:-}" ]; then
+    "$VI_WINE" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f </dev/null >/dev/null 2>&1
+  fi
 fi
 wineserver -p </dev/null >/dev/null 2>&1 || true

@@ -8,17 +8,13 @@
 #include "app/com_pointer.h"
 #include "app/wide_text.h"
 #include "core/error.h"
+#include "platform/win32/handles.h"
 
 namespace vi {
 namespace {
 
 constexpr wchar_t kShellFoldersKey[] =
     L"Software\\MicroSoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders";
-
-struct RegistryKeyCloser {
-  void operator()(HKEY key) const { RegCloseKey(key); }
-};
-using RegistryKey = std::unique_ptr<std::remove_pointer_t<HKEY>, RegistryKeyCloser>;
 
 // A string value of the user's "Shell Folders", read without creating anything; empty when the
 // key or the value is missing or holds no string.

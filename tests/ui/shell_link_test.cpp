@@ -93,14 +93,13 @@ TEST_F(ShellLink, LocationWithoutAFolderWritesNothing) {
 }
 
 TEST_F(ShellLink, LookingForAWellKnownFolderCreatesNoRegistryKey) {
-  const RemovedShellFoldersKey removed;
-  ASSERT_FALSE(ShellFoldersKeyExists());
+  const PrivateUserKey userKey;
   for (const LinkLocation location : {LinkLocation{0}, LinkLocation{1}, LinkLocation{2}}) {
     EXPECT_EQ(CreateShellLink(u"Viewer", u"C:\\Tools\\Viewer.exe", location, u"", u"", u"", u""),
               u"")
         << int{location};
   }
-  EXPECT_FALSE(ShellFoldersKeyExists());
+  EXPECT_EQ(userKey.SubkeyCount(), 0u);
 }
 
 TEST_F(ShellLink, ExistingFileOfTheLinksNameIsReplaced) {

@@ -78,49 +78,31 @@ RemovedShellFolderValue::~RemovedShellFolderValue() {
                   static_cast<DWORD>((saved_->size() + 1) * sizeof(wchar_t)));
 }
 
-bool ShellFoldersKeyExists() {
+PrivateUserKey::PrivateUserKey() {
+  wchar_t name[64];
+  swprintf(name, 64, L"Software\\VeltranoInstTests\\User%lu", GetCurrentProcessId());
+  path_ = name;
   HKEY key = nullptr;
-  if (RegOpenKeyExW(HKEY_CURRENT_USER, kShellFolders, 0, KEY_QUERY_VALUE, &key) != ERROR_SUCCESS) {
-    return false;
+  if (RegCreateKeyExW(HKEY_CURRENT_USER, path_.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
+                      &key, nullptr) != ERROR_SUCCESS) {
+    throw std::runtime_error("cannot create a private user key");
   }
-  RegCloseKey(key);
-  return true;
-}
-
-RemovedShellFoldersKey::RemovedShellFoldersKey() {
-  HKEY key = nullptr;
-  if (RegOpenKeyExW(HKEY_CURRENT_USER, kShellFolders, 0, KEY_QUERY_VALUE, &key) != ERROR_SUCCESS) {
-    return;
-  }
-  for (DWORD index = 0;; ++index) {
-    wchar_t name[256];
-    DWORD nameLength = 256, type = 0, bytes = 0;
-    if (RegEnumValueW(key, index, name, &nameLength, nullptr, &type, nullptr, &bytes) !=
-        ERROR_SUCCESS) {
-      break;
-    }
-    Value value{std::wstring(name, nameLength), type, std::vector<BYTE>(bytes)};
-    nameLength = 256;
-    RegEnumValueW(key, index, name, &nameLength, nullptr, &type, value.data.data(), &bytes);
-    saved_.push_back(std::move(value));
-  }
-  RegCloseKey(key);
-  if (RegDeleteKeyW(HKEY_CURRENT_USER, kShellFolders) != ERROR_SUCCESS) {
-    throw std::runtime_error("cannot remove the Shell Folders key");
+  key_.reset(key);
+  if (RegOverridePredefKey(HKEY_CURRENT_USER, key) != ERROR_SUCCESS) {
+    throw std::runtime_error("cannot point the user key elsewhere");
   }
 }
 
-RemovedShellFoldersKey::~RemovedShellFoldersKey() {
-  HKEY key = nullptr;
-  if (RegCreateKeyExW(HKEY_CURRENT_USER, kShellFolders, 0, nullptr, 0, KEY_SET_VALUE, nullptr, &key,
-                      nullptr) != ERROR_SUCCESS) {
-    return;
-  }
-  for (const Value& value : saved_) {
-    RegSetValueExW(key, value.name.c_str(), 0, value.type, value.data.data(),
-                   static_cast<DWORD>(value.data.size()));
-  }
-  RegCloseKey(key);
+PrivateUserKey::~PrivateUserKey() {
+  RegOverridePredefKey(HKEY_CURRENT_USER, nullptr);
+  RegDeleteTreeW(HKEY_CURRENT_USER, path_.c_str());
+}
+
+DWORD PrivateUserKey::SubkeyCount() const {
+  DWORD count = 0;
+  RegQueryInfoKeyW(key_.get(), nullptr, nullptr, nullptr, &count, nullptr, nullptr, nullptr,
+                   nullptr, nullptr, nullptr, nullptr);
+  return count;
 }
 
 }  // namespace vi::ui

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/win32/handles.h"
+
 namespace vi::ui {
 
 // The properties of a link file; nothing when it cannot be loaded as a link. COM must be
@@ -38,23 +40,22 @@ class RemovedShellFolderValue {
   std::optional<std::wstring> saved_;
 };
 
-bool ShellFoldersKeyExists();
-
-// Removes the whole "Shell Folders" key and puts it back, with its values, when it goes.
-class RemovedShellFoldersKey {
+// Points this process's HKEY_CURRENT_USER at an empty key of its own while it lives, so that no
+// other process (the system's shell writes "Shell Folders" whenever it is asked for a folder)
+// can change what the test sees.
+class PrivateUserKey {
  public:
-  RemovedShellFoldersKey();
-  ~RemovedShellFoldersKey();
-  RemovedShellFoldersKey(const RemovedShellFoldersKey&) = delete;
-  RemovedShellFoldersKey& operator=(const RemovedShellFoldersKey&) = delete;
+  PrivateUserKey();
+  ~PrivateUserKey();
+  PrivateUserKey(const PrivateUserKey&) = delete;
+  PrivateUserKey& operator=(const PrivateUserKey&) = delete;
+
+  // Keys created below it since it was made.
+  DWORD SubkeyCount() const;
 
  private:
-  struct Value {
-    std::wstring name;
-    DWORD type;
-    std::vector<BYTE> data;
-  };
-  std::vector<Value> saved_;
+  std::wstring path_;
+  RegistryKey key_;
 };
 
 }  // namespace vi::ui

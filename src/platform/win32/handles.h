@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include <memory>
+#include <type_traits>
 
 namespace vi {
 
@@ -24,5 +25,11 @@ class FileHandle {
  private:
   std::unique_ptr<void, HandleCloser> handle_;
 };
+
+struct RegistryKeyCloser {
+  void operator()(HKEY key) const { RegCloseKey(key); }
+};
+// An open registry key.
+using RegistryKey = std::unique_ptr<std::remove_pointer_t<HKEY>, RegistryKeyCloser>;
 
 }  // namespace vi
