@@ -12,6 +12,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <stdexcept>
 #include <thread>
 #include <vector>
 
@@ -236,9 +237,15 @@ class MessageBoxWatcher {
           while (!stop_) {
             const HWND box = WaitForProcessWindow(GetCurrentProcessId(), kMessageBoxClass, 50);
             if (box == nullptr) continue;
+            std::wstring text;
+            try {
+              text = MessageBoxText(box);
+            } catch (const std::runtime_error&) {
+              continue;  // the box went, or is not ready yet: look again
+            }
             {
               const std::lock_guard<std::mutex> lock(mutex_);
-              seen_ = MessageBoxText(box);
+              seen_ = text;
             }
             CloseMessageBox(box);
             Sleep(200);
