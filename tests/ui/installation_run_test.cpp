@@ -175,7 +175,7 @@ class InstallationRunWindow : public ::testing::Test {
     ASSERT_TRUE(IsWindowEnabled(Control(ids::kStartBtn)));
   }
 
-  void ClickInstallation() { Send(Control(ids::kStartBtn), BM_CLICK); }
+  void ClickInstallation() { PostMessageW(Control(ids::kStartBtn), BM_CLICK, 0, 0); }
 
   HWND Control(int id) const { return GetDlgItem(window_, id); }
 
@@ -287,6 +287,24 @@ TEST_F(InstallationRunWindow, RepeatedInstallationKeepsDatedCopiesAndTheSideTool
   ExpectProductStartedInTarget();
 }
 
+TEST_F(InstallationRunWindow, UnusableSettingsAreNamedAndNothingIsTouched) {
+  WriteBytes(base_ / "program" / "VeltranoInst.ini",
+             "[Server]\r\nFtpUser=files\r\nFtpPassword=x\r\n");
+  Start();
+  const Lines before = ListLines(Control(ids::kLbox));
+  ClickInstallation();
+  const HWND box = WaitForDialog(10000);
+  ASSERT_NE(box, nullptr) << "no message";
+  EXPECT_EQ(DialogText(box), L"Installationseinstellungen: [Server] FtpHost fehlt.");
+  PostMessageW(box, WM_COMMAND, IDOK, 0);
+  ASSERT_TRUE(WaitUntil([&] { return !IsWindow(box); }, 5000));
+  EXPECT_EQ(Text(Control(ids::kDirEd)), TargetText()) << "no backslash appended";
+  EXPECT_EQ(ListLines(Control(ids::kLbox)), before);
+  EXPECT_TRUE(TargetNames().empty());
+  EXPECT_TRUE(IsWindowEnabled(Control(ids::kStartBtn)));
+  EXPECT_TRUE(IsWindowEnabled(Control(ids::kDirEd)));
+}
+
 // A product of 3 MiB from the throttled server (256 KiB/s) takes about twelve seconds.
 constexpr std::size_t kSlowProductSize = 3 << 20;
 
@@ -317,7 +335,7 @@ class SlowInstallation : public InstallationRunWindow {
 };
 
 TEST_F(SlowInstallation, TheWindowAnswersAndShowsProgressDuringADownload) {
-  StartSlowRun();
+  ASSERT_NO_FATAL_FAILURE(StartSlowRun());
   const std::wstring destination = L"> to " + TargetText() + L"\\";
   const Lines lines = ListLines(Control(ids::kLbox));
   EXPECT_NE(std::find(lines.begin(), lines.end(), destination), lines.end())
@@ -353,7 +371,7 @@ TEST_F(SlowInstallation, TheWindowAnswersAndShowsProgressDuringADownload) {
 }
 
 TEST_F(SlowInstallation, StoppingOnCloseKeepsTheInstalledFiles) {
-  StartSlowRun();
+  ASSERT_NO_FATAL_FAILURE(StartSlowRun());
   CloseAndAnswer(IDNO);
   const int position = ProgressPosition();
   EXPECT_TRUE(WaitUntil([&] { return ProgressPosition() > position; }, 5000))
