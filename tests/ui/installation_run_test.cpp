@@ -305,6 +305,32 @@ TEST_F(InstallationRunWindow, UnusableSettingsAreNamedAndNothingIsTouched) {
   EXPECT_TRUE(IsWindowEnabled(Control(ids::kDirEd)));
 }
 
+TEST_F(InstallationRunWindow, AStoppedRunHandsTheControlsBack) {
+  auto served = ServedFiles();
+  served.erase("paneSet.txt");
+  Serve(served, "plain");
+  Start();
+  ClickInstallation();
+  const HWND box = WaitForDialog(30000);
+  ASSERT_NE(box, nullptr) << "no stop message\n" << Diagnosis();
+  EXPECT_EQ(DialogText(box), L"Installation interrupted !");
+  PostMessageW(box, WM_COMMAND, IDOK, 0);
+  ASSERT_TRUE(WaitUntil([&] { return !IsWindow(box); }, 5000));
+  // The run has ended once the window has handed the folder field back.
+  ASSERT_TRUE(WaitUntil([&] { return IsWindowEnabled(Control(ids::kDirEd)); }, 5000));
+  Send(window_, WM_NULL);  // and has finished with that
+  EXPECT_TRUE(IsWindowEnabled(Control(ids::kSuchpathBtn)));
+  EXPECT_FALSE(IsWindowEnabled(Control(ids::kStartBtn)));
+  for (int id : {ids::kProgressBar, ids::kProgressText, ids::kActivityIndicator1}) {
+    EXPECT_FALSE(IsShown(Control(id))) << "control " << id << " still shown";
+  }
+  const Lines lines = ListLines(Control(ids::kLbox));
+  ASSERT_GE(lines.size(), 3u);
+  EXPECT_EQ(lines[lines.size() - 2], L"> /paneSet.txt");
+  EXPECT_TRUE(lines.back().starts_with(L">   \"")) << "reason line";
+  EXPECT_FALSE(installer_->HasExited(0));
+}
+
 // A product of 3 MiB from the throttled server (256 KiB/s) takes about twelve seconds.
 constexpr std::size_t kSlowProductSize = 3 << 20;
 
@@ -347,6 +373,10 @@ TEST_F(SlowInstallation, TheWindowAnswersAndShowsProgressDuringADownload) {
   }
   EXPECT_TRUE(IsWindowEnabled(Control(ids::kLangbox)));
   EXPECT_TRUE(IsShown(Control(ids::kActivityIndicator1)));
+  const HWND list = Control(ids::kLbox);
+  Send(list, LB_SETCURSEL, 0);  // a folder line
+  Notify(list, LBN_SELCHANGE);
+  EXPECT_EQ(Text(Control(ids::kDirEd)), TargetText() + L"\\") << "a list click took effect";
 
   const int first = ProgressPosition();
   LARGE_INTEGER frequency{}, before{}, after{};
