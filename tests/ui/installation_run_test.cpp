@@ -409,9 +409,7 @@ TEST_F(SlowInstallation, StoppingOnCloseKeepsTheInstalledFiles) {
   ASSERT_FALSE(installer_->HasExited(0));
 
   CloseAndAnswer(IDYES);
-  const ULONGLONG answered = GetTickCount64();
   ASSERT_TRUE(installer_->HasExited(10000)) << "the window did not close";
-  RecordProperty("stop_ms", static_cast<int>(GetTickCount64() - answered));
   for (const std::string& name : kNames) {
     EXPECT_EQ(ReadBytes(Target() / name), OldContent(name)) << name << " changed";
   }

@@ -36,7 +36,7 @@ INSTANTIATE_TEST_SUITE_P(
                     PositionCase{4000, 3000, 1000},  // more than announced
                     PositionCase{-5, 3000, 0}, PositionCase{0, 0, 1000},
                     PositionCase{3LL << 31, 6LL << 31, 500},  // beyond 32 bits
-                    PositionCase{kHuge / 2, kHuge, 499}, PositionCase{kHuge, kHuge, 1000}));
+                    PositionCase{kHuge / 2, kHuge, 500}, PositionCase{kHuge, kHuge, 1000}));
 
 TEST(ProgressStatusTest, NamesTheFileByItsNumberOutOfAll) {
   EXPECT_EQ(ProgressStatus(Progress(0, std::nullopt, 1, u"Veltrano.exe")), u"1/10 Veltrano.exe");

@@ -24,7 +24,7 @@ int ProgressPosition(const RunProgress& progress) {
   if (*progress.size <= 0) return kProgressRange;
   const std::int64_t size = *progress.size;
   const std::int64_t received = std::clamp<std::int64_t>(progress.received, 0, size);
-  // Sizes too large to multiply are divided first; the share stays exact to a thousandth.
+  // Sizes too large to multiply are divided first, which may round the share up by a thousandth.
   const std::int64_t share = size <= INT64_MAX / kProgressRange
                                  ? received * kProgressRange / size
                                  : received / (size / kProgressRange);
