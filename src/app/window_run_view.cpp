@@ -18,6 +18,8 @@
 
 namespace vi {
 
+WindowRunView::WindowRunView(TinstallForm& form) : form_(form), window_(form.Handle()) {}
+
 void ServeRunCall(LPARAM call) { (*reinterpret_cast<const std::function<void()>*>(call))(); }
 
 void WindowRunView::OnWindowThread(const std::function<void()>& body) {
@@ -29,7 +31,7 @@ void WindowRunView::OnWindowThread(const std::function<void()>& body) {
       error = std::current_exception();
     }
   };
-  SendMessageW(form_.Handle(), kRunCallMessage, 0, reinterpret_cast<LPARAM>(&call));
+  SendMessageW(window_, kRunCallMessage, 0, reinterpret_cast<LPARAM>(&call));
   if (error) std::rethrow_exception(error);
 }
 

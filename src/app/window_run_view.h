@@ -21,8 +21,10 @@ inline constexpr UINT kRunEndedMessage = WM_APP + 2;
 
 class WindowRunView : public RunView {
  public:
-  explicit WindowRunView(TinstallForm& form) : form_(form) {}
+  // Made on the window's thread.
+  explicit WindowRunView(TinstallForm& form);
 
+  // The window serves its messages all along; a copy need not make room for them.
   void ProcessPendingMessages() override {}
   void ShowMessage(std::u16string text) override;
   bool ShellOpen(const Path& file, const std::u16string& parameters,
@@ -48,7 +50,8 @@ class WindowRunView : public RunView {
   // Runs `body` on the window's thread and waits for it; an error it throws is thrown here.
   void OnWindowThread(const std::function<void()>& body);
 
-  TinstallForm& form_;
+  TinstallForm& form_;  // touched only on the window's thread
+  const HWND window_;
   ProgressGauge gauge_;  // used on the run's thread only
   bool closeRequested_ = false;
 };

@@ -36,6 +36,9 @@ const std::string kNames[] = {
     "paneSet.txt",  "StampSet.exe", "BlankOut.exe", "Sentinel.exe", "Sentinel_uninstall.exe"};
 const std::string kConfigBases[] = {"runArgs", "dialBook", "paneSet"};
 
+constexpr int kGerman = 0;
+constexpr int kEnglish = 2;
+
 bool IsSideTool(const std::string& name) {
   return name == "StampSet.exe" || name == "BlankOut.exe" || name == "Sentinel.exe" ||
          name == "Sentinel_uninstall.exe";
@@ -108,7 +111,7 @@ BOOL CALLBACK MatchDialog(HWND window, LPARAM context) {
   return TRUE;
 }
 
-// The texts of a message box: its caption's static controls joined.
+// The text of a message box: the texts of its static controls joined.
 std::wstring DialogText(HWND dialog) {
   std::wstring text;
   for (HWND child = GetWindow(dialog, GW_CHILD); child != nullptr;
@@ -169,10 +172,17 @@ class InstallationRunWindow : public ::testing::Test {
     window_ = installer_->WaitForWindow(30000);
     ASSERT_NE(window_, nullptr) << "no installer window appeared";
     ASSERT_TRUE(WaitUntil([&] { return !ListLines(Control(ids::kLbox)).empty(); }, 10000));
+    SelectLanguage(kEnglish);
     const HWND field = Control(ids::kDirEd);
     Send(field, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(TargetText().c_str()));
     Notify(field, EN_CHANGE);
     ASSERT_TRUE(IsWindowEnabled(Control(ids::kStartBtn)));
+  }
+
+  void SelectLanguage(int position) {
+    const HWND langbox = Control(ids::kLangbox);
+    Send(langbox, CB_SETCURSEL, position);
+    Notify(langbox, CBN_SELCHANGE);
   }
 
   void ClickInstallation() { PostMessageW(Control(ids::kStartBtn), BM_CLICK, 0, 0); }
@@ -349,14 +359,15 @@ class SlowInstallation : public InstallationRunWindow {
   int ProgressPosition() { return static_cast<int>(Send(Control(ids::kProgressBar), PBM_GETPOS)); }
 
   // Closes the window and answers the question whether to stop with the given button.
-  void CloseAndAnswer(int button) {
+  void CloseAndAnswer(int button,
+                      const wchar_t* question = L"The installation is still running. Stop it?") {
     PostMessageW(window_, WM_CLOSE, 0, 0);
-    const HWND question = WaitForDialog(10000);
-    ASSERT_NE(question, nullptr) << "no question whether to stop";
-    EXPECT_EQ(DialogText(question), L"The installation is still running. Stop it?");
-    PostMessageW(question, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED),
-                 reinterpret_cast<LPARAM>(GetDlgItem(question, button)));
-    ASSERT_TRUE(WaitUntil([&] { return !IsWindow(question); }, 5000));
+    const HWND box = WaitForDialog(10000);
+    ASSERT_NE(box, nullptr) << "no question whether to stop";
+    EXPECT_EQ(DialogText(box), question);
+    PostMessageW(box, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED),
+                 reinterpret_cast<LPARAM>(GetDlgItem(box, button)));
+    ASSERT_TRUE(WaitUntil([&] { return !IsWindow(box); }, 5000));
   }
 };
 
@@ -402,13 +413,16 @@ TEST_F(SlowInstallation, TheWindowAnswersAndShowsProgressDuringADownload) {
 
 TEST_F(SlowInstallation, StoppingOnCloseKeepsTheInstalledFiles) {
   ASSERT_NO_FATAL_FAILURE(StartSlowRun());
-  CloseAndAnswer(IDNO);
+  // The language box takes input during the run, and the question follows it.
+  SelectLanguage(kGerman);
+  const wchar_t* question = L"Die Installation l\u00E4uft noch. Soll sie abgebrochen werden?";
+  CloseAndAnswer(IDNO, question);
   const int position = ProgressPosition();
   EXPECT_TRUE(WaitUntil([&] { return ProgressPosition() > position; }, 5000))
       << "declining did not go on";
   ASSERT_FALSE(installer_->HasExited(0));
 
-  CloseAndAnswer(IDYES);
+  CloseAndAnswer(IDYES, question);
   ASSERT_TRUE(installer_->HasExited(10000)) << "the window did not close";
   for (const std::string& name : kNames) {
     EXPECT_EQ(ReadBytes(Target() / name), OldContent(name)) << name << " changed";
