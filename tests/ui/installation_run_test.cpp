@@ -341,6 +341,25 @@ TEST_F(InstallationRunWindow, AStoppedRunHandsTheControlsBack) {
   EXPECT_FALSE(installer_->HasExited(0));
 }
 
+TEST_F(InstallationRunWindow, AnErrorThatBreaksTheRunOffShowsInTheErrorBox) {
+  Serve(ServedFiles(), "plain");
+  fs::remove_all(home_);  // the server refuses a user without a home
+  Start();
+  const Lines before = ListLines(Control(ids::kLbox));
+  ClickInstallation();
+  const HWND box = WaitForDialog(30000);
+  ASSERT_NE(box, nullptr) << "no error box";
+  EXPECT_TRUE(DialogText(box).starts_with(L"Anmeldung am FTP-Server abgelehnt"))
+      << fs::path(DialogText(box)).string();
+  PostMessageW(box, WM_COMMAND, IDOK, 0);
+  ASSERT_TRUE(WaitUntil([&] { return !IsWindow(box); }, 5000));
+  EXPECT_TRUE(IsWindowEnabled(Control(ids::kDirEd)));
+  EXPECT_FALSE(IsWindowEnabled(Control(ids::kStartBtn)));
+  EXPECT_FALSE(IsShown(Control(ids::kActivityIndicator1)));
+  EXPECT_EQ(ListLines(Control(ids::kLbox)), before);
+  EXPECT_FALSE(installer_->HasExited(0));
+}
+
 // A product of 3 MiB from the throttled server (256 KiB/s) takes about twelve seconds.
 constexpr std::size_t kSlowProductSize = 3 << 20;
 
