@@ -18,7 +18,6 @@
 namespace vi {
 
 void TinstallForm::startBtnClick() {
-  if (run_) return;
   // Settings that are missing or unusable end the click here, before anything is touched.
   InstallerSettings settings = LoadInstallerSettings(Files());
   LockForRun(true);
