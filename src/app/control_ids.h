@@ -17,6 +17,8 @@ enum ControlId : int {
   kAgreeBtn,
   kLangbox,
   kActivityIndicator1,
+  kProgressBar,
+  kProgressText,
 };
 
 }  // namespace vi::ids

@@ -78,13 +78,20 @@ constexpr ControlSpec kControls[] = {
   {&TinstallForm::ActivityIndicator1, ids::kActivityIndicator1, PROGRESS_CLASSW, L"",
    PBS_MARQUEE, 0,
    Area::Panel2, Anchor::Fixed, AutoSize::None, Font::Window, {330, 10, 32, 32}},
+  {&TinstallForm::progressBar, ids::kProgressBar, PROGRESS_CLASSW, L"",
+   PBS_SMOOTH, 0,
+   Area::Panel2, Anchor::Fixed, AutoSize::None, Font::Window, {150, 53, 200, 12}},
+  {&TinstallForm::progressText, ids::kProgressText, WC_STATICW, L"",
+   SS_LEFT | SS_NOPREFIX | SS_ENDELLIPSIS, 0,
+   Area::Panel2, Anchor::Fixed, AutoSize::None, Font::Window, {360, 51, 245, 16}},
 };
 // clang-format on
 
 // Controls shown from the start; the others wait for the program to show them.
 bool InitiallyVisible(const ControlSpec& spec) {
   return spec.id != ids::kCreateIconsBtn && spec.id != ids::kAgreeBtn &&
-         spec.id != ids::kActivityIndicator1;
+         spec.id != ids::kActivityIndicator1 && spec.id != ids::kProgressBar &&
+         spec.id != ids::kProgressText;
 }
 
 Bounds Place(const ControlSpec& spec, HWND control, SIZE client) {

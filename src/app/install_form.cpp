@@ -6,8 +6,10 @@
 #include "app/control_ids.h"
 #include "app/error_boundary.h"
 #include "app/form_layout.h"
+#include "app/installation_thread.h"
 #include "app/pictures.h"
 #include "app/wide_text.h"
+#include "app/window_run_view.h"
 #include "core/error.h"
 #include "core/window/language.h"
 
@@ -22,6 +24,7 @@ struct TinstallForm::CommandRoute {
   int control;
   WORD notification;
   void (TinstallForm::*handler)();
+  bool duringRun;  // whether the handler runs while an installation works
 };
 
 const TinstallForm::MessageRoute TinstallForm::kMessageRoutes[] = {
@@ -35,18 +38,20 @@ const TinstallForm::MessageRoute TinstallForm::kMessageRoutes[] = {
     {WM_DRAWITEM, &TinstallForm::OnDrawItem},
     {WM_CTLCOLORLISTBOX, &TinstallForm::OnControlColor},
     {WM_CTLCOLOREDIT, &TinstallForm::OnControlColor},
+    {kRunCallMessage, &TinstallForm::OnRunCall},
+    {kRunEndedMessage, &TinstallForm::OnRunEnded},
 };
 
 // The event bindings: which handler runs for which notification of which control.
 const TinstallForm::CommandRoute TinstallForm::kCommandRoutes[] = {
-    {ids::kLabel0, STN_DBLCLK, &TinstallForm::Label0DblClick},
-    {ids::kSuchpathBtn, BN_CLICKED, &TinstallForm::suchpathBtnClick},
-    {ids::kDirEd, EN_CHANGE, &TinstallForm::OnFolderTextChanged},
-    {ids::kLbox, LBN_SELCHANGE, &TinstallForm::lboxClick},
-    {ids::kCreateIconsBtn, BN_CLICKED, &TinstallForm::createIconsBtnClick},
-    {ids::kStartBtn, BN_CLICKED, &TinstallForm::startBtnClick},
-    {ids::kAgreeBtn, BN_CLICKED, &TinstallForm::agreeBtnClick},
-    {ids::kLangbox, CBN_SELCHANGE, &TinstallForm::langboxClick},
+    {ids::kLabel0, STN_DBLCLK, &TinstallForm::Label0DblClick, true},
+    {ids::kSuchpathBtn, BN_CLICKED, &TinstallForm::suchpathBtnClick, false},
+    {ids::kDirEd, EN_CHANGE, &TinstallForm::OnFolderTextChanged, true},
+    {ids::kLbox, LBN_SELCHANGE, &TinstallForm::lboxClick, false},
+    {ids::kCreateIconsBtn, BN_CLICKED, &TinstallForm::createIconsBtnClick, true},
+    {ids::kStartBtn, BN_CLICKED, &TinstallForm::startBtnClick, false},
+    {ids::kAgreeBtn, BN_CLICKED, &TinstallForm::agreeBtnClick, true},
+    {ids::kLangbox, CBN_SELCHANGE, &TinstallForm::langboxClick, true},
 };
 
 namespace {
@@ -107,6 +112,7 @@ TinstallForm::TinstallForm(HINSTANCE instance, FileSystem& files) : files_(files
 }
 
 TinstallForm::~TinstallForm() {
+  run_.reset();  // the run still uses the window
   if (window_ != nullptr) DestroyWindow(window_);
 }
 
@@ -192,6 +198,7 @@ std::optional<LRESULT> TinstallForm::OnActivate(WPARAM wparam, LPARAM) {
 }
 
 std::optional<LRESULT> TinstallForm::OnClose(WPARAM, LPARAM) {
+  if (run_ && !StopRunBeforeClosing()) return 0;
   FormClose();
   DestroyWindow(window_);
   return 0;
@@ -210,15 +217,23 @@ std::optional<LRESULT> TinstallForm::OnNcDestroy(WPARAM, LPARAM) {
 
 std::optional<LRESULT> TinstallForm::OnCommand(WPARAM wparam, LPARAM lparam) {
   if (lparam == 0) return std::nullopt;  // menus and accelerators
-  const int control = LOWORD(wparam);
-  const WORD notification = HIWORD(wparam);
+  const CommandRoute* route = FindCommandRoute(LOWORD(wparam), HIWORD(wparam));
+  if (route == nullptr) return std::nullopt;
+  if (run_ == nullptr || route->duringRun) (this->*route->handler)();
+  return 0;
+}
+
+const TinstallForm::CommandRoute* TinstallForm::FindCommandRoute(int control,
+                                                                 WORD notification) const {
   const auto* route = std::find_if(std::begin(kCommandRoutes), std::end(kCommandRoutes),
                                    [&](const CommandRoute& r) {
                                      return r.control == control && r.notification == notification;
                                    });
-  if (route == std::end(kCommandRoutes)) return std::nullopt;
-  (this->*route->handler)();
-  return 0;
+  return route == std::end(kCommandRoutes) ? nullptr : route;
+}
+
+void TinstallForm::Click(int control) {
+  if (const CommandRoute* route = FindCommandRoute(control, BN_CLICKED)) (this->*route->handler)();
 }
 
 // An edit control reports a change also when its text is set to the text it has; the change

@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -15,6 +16,8 @@
 #include "core/fs/file_system.h"
 
 namespace vi {
+
+class InstallationThread;
 
 class TinstallForm {
  public:
@@ -42,6 +45,9 @@ class TinstallForm {
   HWND agreeBtn{};
   HWND langbox{};
   HWND ActivityIndicator1{};
+  // Shown while a run works: the current file's progress and its number and name.
+  HWND progressBar{};
+  HWND progressText{};
 
   // The log list as the core sees it.
   NativeListBox lboxList;
@@ -68,6 +74,12 @@ class TinstallForm {
   void SetLabelCaption(HWND label, std::u16string_view caption);
   // Starts or stops the busy indicator; it shows only while it turns.
   void Animate(bool on);
+  // Runs the handler bound to a click of the control, whether the control is shown or not.
+  void Click(int control);
+  // During a run startBtn takes no input; this sets the state it returns to when the run ends.
+  void SetStartEnabledAfterRun(bool enabled);
+  // Sets the folder field during a run; its change handling sets startBtn's state for after it.
+  void SetFolderTextDuringRun(const std::u16string& text);
 
  private:
   static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
@@ -85,10 +97,19 @@ class TinstallForm {
   std::optional<LRESULT> OnControlColor(WPARAM, LPARAM);
   void OnFolderTextChanged();
 
+  // The installation run on its own thread (installation_handler.cpp).
+  std::optional<LRESULT> OnRunCall(WPARAM, LPARAM);
+  std::optional<LRESULT> OnRunEnded(WPARAM, LPARAM);
+  void LockForRun(bool locked);
+  void EndRun();
+  // Asks whether to stop the run and stops it; true when the window may close now.
+  bool StopRunBeforeClosing();
+
   struct MessageRoute;
   struct CommandRoute;
   static const MessageRoute kMessageRoutes[];
   static const CommandRoute kCommandRoutes[];
+  const CommandRoute* FindCommandRoute(int control, WORD notification) const;
 
   FileSystem& files_;
   HWND window_{};
@@ -100,6 +121,10 @@ class TinstallForm {
   ImageListHandle folderPicture_;
   ImageListHandle facePicture_;
   ImageListHandle bulbPicture_;
+  std::unique_ptr<InstallationThread> run_;
+  bool startEnabledAfterRun_ = false;
+  bool askingToStop_ = false;
+  bool stopping_ = false;
 };
 
 }  // namespace vi

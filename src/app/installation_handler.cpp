@@ -1,9 +1,92 @@
-// The installation run started by the Installation button.
+// The installation run started by the Installation button. The run works on a thread of its
+// own and reaches the window through its view; meanwhile the window stays responsive, shows the
+// run's progress, and keeps the controls that could change the folder or start another run
+// from taking input. Closing the window during a run offers to stop it.
 
+#include "app/common_controls.h"
+#include "app/environment.h"
 #include "app/install_form.h"
+#include "app/installation_thread.h"
+#include "app/settings_source.h"
+#include "app/wide_text.h"
+#include "app/window_run_view.h"
+#include "core/install/run_display.h"
+#include "core/window/error_text.h"
+#include "core/window/language.h"
+#include "core/window/log_list.h"
 
 namespace vi {
 
-void TinstallForm::startBtnClick() {}
+void TinstallForm::startBtnClick() {
+  // Settings that are missing or unusable end the click here, before anything is touched.
+  InstallerSettings settings = LoadInstallerSettings(Files());
+  LockForRun(true);
+  try {
+    run_ = std::make_unique<InstallationThread>(*this, std::move(settings));
+  } catch (...) {
+    LockForRun(false);
+    throw;
+  }
+}
+
+void TinstallForm::SetStartEnabledAfterRun(bool enabled) {
+  startEnabledAfterRun_ = enabled;
+  EnableWindow(startBtn, enabled && run_ == nullptr);
+}
+
+void TinstallForm::SetFolderTextDuringRun(const std::u16string& text) {
+  EnableWindow(startBtn, startEnabledAfterRun_);
+  SetWindowTextW(dirEd, Wide(text));
+  SetStartEnabledAfterRun(IsWindowEnabled(startBtn) != FALSE);
+}
+
+void TinstallForm::LockForRun(bool locked) {
+  EnableWindow(dirEd, !locked);
+  EnableWindow(suchpathBtn, !locked);
+  if (locked) startEnabledAfterRun_ = IsWindowEnabled(startBtn) != FALSE;
+  EnableWindow(startBtn, !locked && startEnabledAfterRun_);
+  SendMessageW(progressBar, PBM_SETRANGE32, 0, kProgressRange);
+  SendMessageW(progressBar, PBM_SETPOS, 0, 0);
+  SetWindowTextW(progressText, L"");
+  ShowWindow(progressBar, locked ? SW_SHOW : SW_HIDE);
+  ShowWindow(progressText, locked ? SW_SHOW : SW_HIDE);
+}
+
+std::optional<LRESULT> TinstallForm::OnRunCall(WPARAM, LPARAM call) {
+  ServeRunCall(call);
+  return 0;
+}
+
+std::optional<LRESULT> TinstallForm::OnRunEnded(WPARAM, LPARAM) {
+  // While the window stops the run, it ends the run itself.
+  if (run_ && !stopping_) EndRun();
+  return 0;
+}
+
+void TinstallForm::EndRun() {
+  const std::unique_ptr<InstallationThread> run = std::move(run_);
+  run->Wait();
+  LockForRun(false);
+  run->Outcome();  // an error that broke the run off goes to the window's error box
+  if (run->CloseRequested()) SendMessageW(Handle(), WM_CLOSE, 0, 0);
+}
+
+bool TinstallForm::StopRunBeforeClosing() {
+  if (askingToStop_ || stopping_) return false;
+  const RunStopTexts& texts = StopTextsFor(UiLanguage);
+  askingToStop_ = true;
+  const int answer = MessageBoxW(Handle(), Wide(std::u16string(texts.question)),
+                                 Wide(ApplicationTitle(ProgramPath())), MB_YESNO | MB_ICONQUESTION);
+  askingToStop_ = false;
+  if (Handle() == nullptr || answer != IDYES) return false;  // closed meanwhile, or go on
+  if (run_ == nullptr) return true;                          // the run ended meanwhile
+  stopping_ = true;
+  run_->Cancel();
+  run_->Wait();
+  stopping_ = false;
+  run_.reset();  // what the stopped run ended with is of no interest any more
+  AddLogLine(lboxList, texts.stoppedLine, 0);
+  return true;
+}
 
 }  // namespace vi

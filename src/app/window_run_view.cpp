@@ -1,0 +1,127 @@
+#include "app/window_run_view.h"
+
+#include <exception>
+
+#include "app/ask_dialog.h"
+#include "app/common_controls.h"
+// shellapi.h needs windows.h first
+#include <shellapi.h>
+
+#include "app/control_ids.h"
+#include "app/environment.h"
+#include "app/install_form.h"
+#include "app/wide_text.h"
+#include "core/install/active_instances.h"
+#include "core/window/error_text.h"
+#include "core/window/language.h"
+#include "core/window/log_list.h"
+
+namespace vi {
+
+WindowRunView::WindowRunView(TinstallForm& form) : form_(form), window_(form.Handle()) {}
+
+void ServeRunCall(LPARAM call) { (*reinterpret_cast<const std::function<void()>*>(call))(); }
+
+void WindowRunView::OnWindowThread(const std::function<void()>& body) {
+  std::exception_ptr error;
+  const std::function<void()> call = [&] {
+    try {
+      body();
+    } catch (...) {
+      error = std::current_exception();
+    }
+  };
+  SendMessageW(window_, kRunCallMessage, 0, reinterpret_cast<LPARAM>(&call));
+  if (error) std::rethrow_exception(error);
+}
+
+void WindowRunView::ShowMessage(std::u16string text) {
+  OnWindowThread([&] {
+    const std::u16string title = ApplicationTitle(ProgramPath());
+    MessageBoxW(form_.Handle(), Wide(text), Wide(title), MB_OK);
+  });
+}
+
+bool WindowRunView::ShellOpen(const Path& file, const std::u16string& parameters,
+                              const Path& directory) {
+  bool accepted = false;
+  OnWindowThread([&] {
+    const HINSTANCE result = ShellExecuteW(form_.Handle(), nullptr, Wide(file),
+                                           parameters.empty() ? nullptr : Wide(parameters),
+                                           Wide(directory), SW_SHOWNORMAL);
+    accepted = reinterpret_cast<INT_PTR>(result) > 32;
+  });
+  return accepted;
+}
+
+std::u16string WindowRunView::FolderText() {
+  std::u16string text;
+  OnWindowThread([&] { text = WindowText(form_.dirEd); });
+  return text;
+}
+
+void WindowRunView::SetFolderText(std::u16string text) {
+  OnWindowThread([&] { form_.SetFolderTextDuringRun(text); });
+}
+
+void WindowRunView::ConfirmNoActiveInstances(Path listFile) {
+  OnWindowThread([&] {
+    vi::ConfirmNoActiveInstances(listFile, form_.Files(),
+                                 [&](std::u16string_view caption, std::u16string_view message) {
+                                   return AskDialog(form_.Handle(), caption, message, u"", 0);
+                                 });
+  });
+}
+
+void WindowRunView::SetStartEnabled(bool enabled) {
+  OnWindowThread([&] { form_.SetStartEnabledAfterRun(enabled); });
+}
+
+void WindowRunView::StartBusyIndicator() {
+  OnWindowThread([&] { form_.Animate(true); });
+}
+
+void WindowRunView::StopBusyIndicator() {
+  OnWindowThread([&] { form_.Animate(false); });
+}
+
+void WindowRunView::AddLogLine(std::u16string line) {
+  OnWindowThread([&] { vi::AddLogLine(form_.lboxList, line, 0); });
+}
+
+void WindowRunView::AppendLogLine(std::u16string line) {
+  OnWindowThread([&] { form_.lboxList.Append(line); });
+}
+
+bool WindowRunView::DesktopBoxChecked() {
+  bool checked = false;
+  OnWindowThread(
+      [&] { checked = SendMessageW(form_.desktopCb, BM_GETCHECK, 0, 0) == BST_CHECKED; });
+  return checked;
+}
+
+void WindowRunView::ClickCreateIcons() {
+  OnWindowThread([&] { form_.Click(ids::kCreateIconsBtn); });
+}
+
+void WindowRunView::ShowStopMessage() {
+  OnWindowThread([&] {
+    const std::u16string title = ApplicationTitle(ProgramPath());
+    MessageBoxW(form_.Handle(), Wide(StopMessage), Wide(title), MB_OK);
+  });
+}
+
+void WindowRunView::ShowProgress(RunProgress progress) {
+  const std::optional<ProgressDisplay> display = gauge_.Update(progress);
+  if (!display) return;
+  OnWindowThread([&] {
+    SendMessageW(form_.progressBar, PBM_SETPOS, display->position, 0);
+    SetWindowTextW(form_.progressText, Wide(display->status));
+  });
+}
+
+void WindowRunView::CloseWindow() {
+  OnWindowThread([&] { closeRequested_ = true; });
+}
+
+}  // namespace vi

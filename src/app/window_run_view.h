@@ -1,0 +1,62 @@
+#pragma once
+// The installer window as the installation run sees it, for a run on another thread: every call
+// is carried to the window's thread by a sent message and served there, so the window's
+// questions and messages keep their order and stay modal to it.
+
+#include <windows.h>
+
+#include <functional>
+
+#include "core/install/run_display.h"
+#include "core/install/run_view.h"
+
+namespace vi {
+
+class TinstallForm;
+
+// Carries a std::function<void()>* to the window's thread; the window runs it.
+inline constexpr UINT kRunCallMessage = WM_APP + 1;
+// Posted by the run's thread when the run has ended.
+inline constexpr UINT kRunEndedMessage = WM_APP + 2;
+
+class WindowRunView : public RunView {
+ public:
+  // Made on the window's thread.
+  explicit WindowRunView(TinstallForm& form);
+
+  // The window serves its messages all along; a copy need not make room for them.
+  void ProcessPendingMessages() override {}
+  void ShowMessage(std::u16string text) override;
+  bool ShellOpen(const Path& file, const std::u16string& parameters,
+                 const Path& directory) override;
+  std::u16string FolderText() override;
+  void SetFolderText(std::u16string text) override;
+  void ConfirmNoActiveInstances(Path listFile) override;
+  void SetStartEnabled(bool enabled) override;
+  void StartBusyIndicator() override;
+  void StopBusyIndicator() override;
+  void AddLogLine(std::u16string line) override;
+  void AppendLogLine(std::u16string line) override;
+  bool DesktopBoxChecked() override;
+  void ClickCreateIcons() override;
+  void ShowStopMessage() override;
+  void ShowProgress(RunProgress progress) override;
+  void CloseWindow() override;
+
+  // Whether the run asked for the window to close; read on the window's thread after the run.
+  bool CloseRequested() const { return closeRequested_; }
+
+ private:
+  // Runs `body` on the window's thread and waits for it; an error it throws is thrown here.
+  void OnWindowThread(const std::function<void()>& body);
+
+  TinstallForm& form_;  // touched only on the window's thread
+  const HWND window_;
+  ProgressGauge gauge_;  // used on the run's thread only
+  bool closeRequested_ = false;
+};
+
+// Serves a kRunCallMessage on the window's thread.
+void ServeRunCall(LPARAM call);
+
+}  // namespace vi

@@ -1,0 +1,49 @@
+#include "core/install/run_display.h"
+
+#include <algorithm>
+#include <cstdint>
+
+#include "core/text/convert.h"
+
+namespace vi {
+namespace {
+
+constexpr RunStopTexts kStopTexts[] = {
+    {u"Die Installation l\u00E4uft noch. Soll sie abgebrochen werden?",
+     u"> Die Installation wurde abgebrochen."},
+    {u"L'installation est en cours. Faut-il l'arr\u00EAter ?",
+     u"> L'installation a \u00E9t\u00E9 "
+     u"arr\u00EAt\u00E9e."},
+    {u"The installation is still running. Stop it?", u"> The installation was stopped."},
+};
+
+}  // namespace
+
+int ProgressPosition(const RunProgress& progress) {
+  if (!progress.size) return 0;
+  if (*progress.size <= 0) return kProgressRange;
+  const std::int64_t size = *progress.size;
+  const std::int64_t received = std::clamp<std::int64_t>(progress.received, 0, size);
+  // Sizes too large to multiply are divided first, which may round the share up by a thousandth.
+  const std::int64_t share = size <= INT64_MAX / kProgressRange
+                                 ? received * kProgressRange / size
+                                 : received / (size / kProgressRange);
+  return static_cast<int>(std::min<std::int64_t>(share, kProgressRange));
+}
+
+std::u16string ProgressStatus(const RunProgress& progress) {
+  return Decimal(progress.fileNumber) + u"/" + Decimal(progress.fileCount) + u" " + progress.name;
+}
+
+std::optional<ProgressDisplay> ProgressGauge::Update(const RunProgress& progress) {
+  ProgressDisplay display{ProgressPosition(progress), ProgressStatus(progress)};
+  if (shown_ == display) return std::nullopt;
+  shown_ = display;
+  return display;
+}
+
+const RunStopTexts& StopTextsFor(std::uint8_t language) {
+  return kStopTexts[std::min<std::uint8_t>(language, 2)];
+}
+
+}  // namespace vi

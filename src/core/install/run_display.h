@@ -1,0 +1,46 @@
+#pragma once
+// What the window shows of a run while it works: the current file's progress, and the texts of
+// stopping a run when the window is closed.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "core/install/run_view.h"
+
+namespace vi {
+
+// The progress bar's range: the received share of the current file in thousandths.
+inline constexpr int kProgressRange = 1000;
+
+struct ProgressDisplay {
+  int position;           // 0 to kProgressRange
+  std::u16string status;  // "4/10 runArgs.txt"
+  bool operator==(const ProgressDisplay&) const = default;
+};
+
+// The received share of the file in thousandths; 0 while its size is unknown, full for an empty
+// file; never outside 0 to kProgressRange.
+int ProgressPosition(const RunProgress& progress);
+// The file's number out of all and its name: "4/10 runArgs.txt".
+std::u16string ProgressStatus(const RunProgress& progress);
+
+// Turns the run's many progress reports into the few that change what is shown.
+class ProgressGauge {
+ public:
+  // What to show now, or nothing when the display would stay the same.
+  std::optional<ProgressDisplay> Update(const RunProgress& progress);
+
+ private:
+  std::optional<ProgressDisplay> shown_;
+};
+
+struct RunStopTexts {
+  std::u16string_view question;     // asked when the window is closed during a run
+  std::u16string_view stoppedLine;  // logged once the run has stopped
+};
+
+// The texts of the language (German 0, French 1, English 2 and any other value).
+const RunStopTexts& StopTextsFor(std::uint8_t language);
+
+}  // namespace vi

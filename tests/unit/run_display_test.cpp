@@ -1,0 +1,68 @@
+#include "core/install/run_display.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <limits>
+
+namespace vi {
+namespace {
+
+RunProgress Progress(std::int64_t received, std::optional<std::int64_t> size, int number = 4,
+                     std::u16string name = u"runArgs.txt") {
+  return {number, 10, std::move(name), received, size};
+}
+
+struct PositionCase {
+  std::int64_t received;
+  std::optional<std::int64_t> size;
+  int position;
+};
+
+class ProgressPositionTest : public testing::TestWithParam<PositionCase> {};
+
+TEST_P(ProgressPositionTest, IsTheReceivedShareInThousandths) {
+  EXPECT_EQ(ProgressPosition(Progress(GetParam().received, GetParam().size)), GetParam().position);
+}
+
+constexpr std::int64_t kHuge = std::numeric_limits<std::int64_t>::max();
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ProgressPositionTest,
+    testing::Values(PositionCase{0, std::nullopt, 0}, PositionCase{5000, std::nullopt, 0},
+                    PositionCase{0, 3000, 0}, PositionCase{1, 3000, 0},
+                    PositionCase{1500, 3000, 500}, PositionCase{2999, 3000, 999},
+                    PositionCase{3000, 3000, 1000},
+                    PositionCase{4000, 3000, 1000},  // more than announced
+                    PositionCase{-5, 3000, 0}, PositionCase{0, 0, 1000},
+                    PositionCase{3LL << 31, 6LL << 31, 500},  // beyond 32 bits
+                    PositionCase{kHuge / 2, kHuge, 500}, PositionCase{kHuge, kHuge, 1000}));
+
+TEST(ProgressStatusTest, NamesTheFileByItsNumberOutOfAll) {
+  EXPECT_EQ(ProgressStatus(Progress(0, std::nullopt, 1, u"Veltrano.exe")), u"1/10 Veltrano.exe");
+  EXPECT_EQ(ProgressStatus(Progress(7, 9, 10, u"Sentinel_uninstall.exe")),
+            u"10/10 Sentinel_uninstall.exe");
+}
+
+TEST(ProgressGaugeTest, ReportsOnlyWhatChangesTheDisplay) {
+  ProgressGauge gauge;
+  EXPECT_EQ(gauge.Update(Progress(0, std::nullopt)), (ProgressDisplay{0, u"4/10 runArgs.txt"}));
+  EXPECT_EQ(gauge.Update(Progress(0, 100000)), std::nullopt);
+  EXPECT_EQ(gauge.Update(Progress(99, 100000)), std::nullopt);
+  EXPECT_EQ(gauge.Update(Progress(100, 100000)), (ProgressDisplay{1, u"4/10 runArgs.txt"}));
+  EXPECT_EQ(gauge.Update(Progress(100000, 100000)), (ProgressDisplay{1000, u"4/10 runArgs.txt"}));
+  EXPECT_EQ(gauge.Update(Progress(0, std::nullopt, 5, u"dialBook.txt")),
+            (ProgressDisplay{0, u"5/10 dialBook.txt"}));
+}
+
+TEST(StopTextsTest, EachLanguageHasItsOwnAndOthersGetEnglish) {
+  EXPECT_EQ(StopTextsFor(0).stoppedLine, u"> Die Installation wurde abgebrochen.");
+  EXPECT_EQ(StopTextsFor(1).stoppedLine, u"> L'installation a \u00E9t\u00E9 arr\u00EAt\u00E9e.");
+  EXPECT_EQ(StopTextsFor(2).stoppedLine, u"> The installation was stopped.");
+  EXPECT_EQ(StopTextsFor(2).question, u"The installation is still running. Stop it?");
+  EXPECT_EQ(StopTextsFor(200).question, StopTextsFor(2).question);
+  EXPECT_NE(StopTextsFor(0).question, StopTextsFor(1).question);
+}
+
+}  // namespace
+}  // namespace vi
