@@ -24,7 +24,10 @@ cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=MinSizeRel \
   -DCMAKE_TOOLCHAIN_FILE="cmake/mingw-w64-$VI_WINE_BUILD.cmake" >/dev/null
 cmake --build "$build" -j "$(nproc)" --target VeltranoInst stand_in_product
 
-# The demo server's files: the stand-in product and demo bytes for everything else.
+# The demo server (it starts with an empty root) and its files: the stand-in product and demo
+# bytes for everything else.
+password=$(head -c 12 /dev/urandom | base64 | tr -d '/+=')
+/usr/bin/python3 tests/fixtures/ftp_server.py start --dir "$demo/server" --password "$password"
 files="$demo/server/root/files"
 mkdir -p "$files"
 cp "$build/tests/fixtures/stand_in_product.exe" "$files/Veltrano.exe"
@@ -35,8 +38,6 @@ done
 for name in runArgs dialBook paneSet; do
   printf 'demo setting of %s\r\n' "$name" >"$files/$name.txt"
 done
-password=$(head -c 12 /dev/urandom | base64 | tr -d '/+=')
-/usr/bin/python3 tests/fixtures/ftp_server.py start --dir "$demo/server" --password "$password"
 
 # The installer with settings beside it that point at the demo server.
 app="$demo/app"
@@ -57,7 +58,11 @@ if [ "${VI_USE_DISPLAY:-0}" = 1 ]; then
   "$VI_WINE" "$app/VeltranoInst.exe" </dev/null >"$demo/wine.log" 2>&1
 else
   "$VI_WINE" "$app/VeltranoInst.exe" </dev/null >"$demo/wine.log" 2>&1 &
-  sleep 8
+  for _ in $(seq 60); do
+    xwininfo -root -tree 2>/dev/null | grep -q '"Veltrano Installer"' && break
+    sleep 0.5
+  done
+  sleep 1  # its first paint
   shot="$demo/installer.png"
   import -window root "$shot"
   echo "No display here: the installer ran in Xvfb; screenshot saved to $shot"
