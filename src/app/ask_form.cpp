@@ -7,6 +7,7 @@
 #include "app/common_controls.h"
 #include "app/error_boundary.h"
 #include "app/form_layout.h"
+#include "app/owner_drawn_list.h"
 #include "app/pictures.h"
 #include "app/wide_text.h"
 #include "core/error.h"
@@ -289,19 +290,10 @@ std::optional<LRESULT> TaskForm::OnCommand(WPARAM wparam, LPARAM lparam) {
 std::optional<LRESULT> TaskForm::OnDrawItem(WPARAM, LPARAM lparam) {
   const auto& item = *reinterpret_cast<const DRAWITEMSTRUCT*>(lparam);
   if (item.hwndItem != lbox) return std::nullopt;
-  const bool selected = (item.itemState & ODS_SELECTED) != 0;
-  {
-    // The canvas as the list prepares it: the list's font and colours, or the highlight colours.
-    GdiCanvas canvas(item.hDC, listFont_.get(),
-                     selected ? GetSysColor(COLOR_HIGHLIGHTTEXT) : kBlack,
-                     GetSysColor(selected ? COLOR_HIGHLIGHT : kFormColor));
-    if (item.itemID == static_cast<UINT>(-1)) {
-      canvas.FillRect(item.rcItem);
-    } else {
-      lboxDrawItem(canvas, static_cast<int>(item.itemID), item.rcItem);
-    }
-  }
-  if ((item.itemState & ODS_FOCUS) != 0) DrawFocusRect(item.hDC, &item.rcItem);
+  PaintListItem(item, listFont_.get(), kBlack, GetSysColor(kFormColor),
+                [this](GdiCanvas& canvas, int index, const RECT& rect) {
+                  lboxDrawItem(canvas, index, rect);
+                });
   return TRUE;
 }
 

@@ -7,6 +7,7 @@
 #include "app/error_boundary.h"
 #include "app/form_layout.h"
 #include "app/installation_thread.h"
+#include "app/owner_drawn_list.h"
 #include "app/pictures.h"
 #include "app/wide_text.h"
 #include "app/window_run_view.h"
@@ -248,20 +249,10 @@ void TinstallForm::OnFolderTextChanged() {
 std::optional<LRESULT> TinstallForm::OnDrawItem(WPARAM wparam, LPARAM lparam) {
   if (wparam != ids::kLbox) return std::nullopt;
   const auto& item = *reinterpret_cast<const DRAWITEMSTRUCT*>(lparam);
-  const bool selected = (item.itemState & ODS_SELECTED) != 0;
-  {
-    // The canvas as the list prepares it: the list's font, and the list's colours or, for the
-    // selected line, the highlight colours.
-    GdiCanvas canvas(item.hDC, listFont_.get(),
-                     GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT),
-                     GetSysColor(selected ? COLOR_HIGHLIGHT : COLOR_BTNFACE));
-    if (item.itemID == static_cast<UINT>(-1)) {
-      canvas.FillRect(item.rcItem);
-    } else {
-      lboxDrawItem(canvas, static_cast<int>(item.itemID), item.rcItem);
-    }
-  }
-  if ((item.itemState & ODS_FOCUS) != 0) DrawFocusRect(item.hDC, &item.rcItem);
+  PaintListItem(item, listFont_.get(), GetSysColor(COLOR_WINDOWTEXT), GetSysColor(COLOR_BTNFACE),
+                [this](GdiCanvas& canvas, int index, const RECT& rect) {
+                  lboxDrawItem(canvas, index, rect);
+                });
   return TRUE;
 }
 
