@@ -1,25 +1,23 @@
 // Installations through the real window: a copy of the installer with its settings beside it
 // fetches from the local FTP test server into a scratch folder and starts the stand-in product;
 // with a throttled server, the window stays responsive, shows progress, and stops on closing.
+// The desktop box decides on the shortcut, and the run's log lines are never taken as folders.
 
 #include <gtest/gtest.h>
 #include <windows.h>
 // commctrl.h needs windows.h first
 #include <commctrl.h>
 
+#include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <functional>
-#include <map>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "app/com_apartment.h"
 #include "app/control_ids.h"
-#include "platform/file_digest.h"
-#include "ui/installer_process.h"
-#include "ui/scratch_folders.h"
+#include "ui/installation_run_window.h"
+#include "ui/shell_links.h"
 #include "ui/window_driver.h"
 
 namespace vi::ui {
@@ -28,234 +26,11 @@ namespace {
 namespace fs = std::filesystem;
 using Lines = std::vector<std::wstring>;
 
-const fs::path kServerDir = VI_FTP_SERVER_DIR;
-const fs::path kStandInProduct = VI_STAND_IN_PRODUCT;
-
-const std::string kNames[] = {
-    "Veltrano.exe", "libeay32.dll", "ssleay32.dll", "runArgs.txt",  "dialBook.txt",
-    "paneSet.txt",  "StampSet.exe", "BlankOut.exe", "Sentinel.exe", "Sentinel_uninstall.exe"};
 const std::string kConfigBases[] = {"runArgs", "dialBook", "paneSet"};
-
-constexpr int kGerman = 0;
-constexpr int kEnglish = 2;
 
 bool IsSideTool(const std::string& name) {
   return name == "StampSet.exe" || name == "BlankOut.exe" || name == "Sentinel.exe" ||
          name == "Sentinel_uninstall.exe";
-}
-
-std::string ReadBytes(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
-
-void WriteBytes(const fs::path& file, const std::string& bytes) {
-  std::ofstream out(file, std::ios::binary);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  if (!out.good()) throw std::runtime_error("cannot write a test file");
-}
-
-// Bytes that differ from file to file and from position to position.
-std::string PatternBytes(std::size_t size, unsigned seed) {
-  std::string bytes(size, '\0');
-  std::uint32_t state = seed * 2654435761u + 1;
-  for (char& byte : bytes) {
-    state ^= state << 13;
-    state ^= state >> 17;
-    state ^= state << 5;
-    byte = static_cast<char>(state);
-  }
-  return bytes;
-}
-
-std::string Sha256(const std::string& bytes, const fs::path& scratch) {
-  WriteBytes(scratch, bytes);
-  const std::optional<std::string> digest = Sha256OfFile(scratch.u16string());
-  fs::remove(scratch);
-  if (!digest) throw std::runtime_error("cannot compute a digest");
-  return *digest;
-}
-
-bool WaitUntil(const std::function<bool()>& condition, DWORD milliseconds) {
-  const ULONGLONG deadline = GetTickCount64() + milliseconds;
-  while (!condition()) {
-    if (GetTickCount64() >= deadline) return false;
-    Sleep(20);
-  }
-  return true;
-}
-
-std::wstring Lower(std::wstring text) {
-  for (wchar_t& c : text) c = static_cast<wchar_t>(towlower(c));
-  return text;
-}
-
-struct DialogSearch {
-  DWORD processId;
-  HWND found;
-};
-
-BOOL CALLBACK MatchDialog(HWND window, LPARAM context) {
-  auto& search = *reinterpret_cast<DialogSearch*>(context);
-  DWORD processId = 0;
-  GetWindowThreadProcessId(window, &processId);
-  wchar_t className[64] = {};
-  GetClassNameW(window, className, 64);
-  if (processId == search.processId && IsWindowVisible(window) &&
-      std::wstring(className) == L"#32770") {
-    search.found = window;
-    return FALSE;
-  }
-  return TRUE;
-}
-
-// The text of a message box: the texts of its static controls joined.
-std::wstring DialogText(HWND dialog) {
-  std::wstring text;
-  for (HWND child = GetWindow(dialog, GW_CHILD); child != nullptr;
-       child = GetWindow(child, GW_HWNDNEXT)) {
-    wchar_t className[64] = {};
-    GetClassNameW(child, className, 64);
-    if (std::wstring(className) == L"Static") text += Text(child);
-  }
-  return text;
-}
-
-class InstallationRunWindow : public ::testing::Test {
- protected:
-  void SetUp() override {
-    std::ifstream portFile(kServerDir / "port");
-    ASSERT_TRUE(portFile >> port_) << "the FTP test server is not running (CTest fixture "
-                                      "ftp_server)";
-    base_ = TemporaryFolderName(L"vi-run-");
-    fs::create_directories(base_ / "program");
-    fs::create_directories(base_ / "target");
-    fs::copy_file(ProgramBesideThisOne(L"VeltranoInst.exe"),
-                  base_ / "program" / "VeltranoInst.exe");
-  }
-
-  void TearDown() override {
-    installer_.reset();
-    std::error_code ignored;
-    fs::remove_all(base_, ignored);
-    if (!home_.empty()) fs::remove_all(home_, ignored);
-  }
-
-  fs::path Target() const { return base_ / "target"; }
-  std::wstring TargetText() const { return Target().wstring(); }
-
-  // Serves `files` to a user of the given fault and writes the installer's settings for it,
-  // with the digests of the served product and libraries.
-  void Serve(const std::map<std::string, std::string>& files, const std::string& fault) {
-    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-    const std::string user = fault + "-ui-" + test->name();
-    home_ = kServerDir / "root" / user;
-    fs::remove_all(home_);
-    fs::create_directories(home_);
-    for (const auto& [name, bytes] : files) WriteBytes(home_ / name, bytes);
-    std::string ini = "[Server]\r\nFtpHost=127.0.0.1\r\nFtpPort=" + std::to_string(port_) +
-                      "\r\nFtpUser=" + user +
-                      "\r\nFtpPassword=" VI_FTP_TEST_PASSWORD "\r\n[Sha256]\r\n";
-    for (const char* name : {"Veltrano.exe", "libeay32.dll", "ssleay32.dll"}) {
-      ini += std::string(name) + "=" + Sha256(files.at(name), base_ / "digest") + "\r\n";
-    }
-    WriteBytes(base_ / "program" / "VeltranoInst.ini", ini);
-  }
-
-  // Starts the installer, waits for its first activation, and sets the folder field.
-  void Start() {
-    installer_.emplace((base_ / "program" / "VeltranoInst.exe").wstring(),
-                       (base_ / "program").wstring(),
-                       std::map<std::wstring, std::wstring>{{L"VI_STAND_IN_QUIT", L"1"}});
-    window_ = installer_->WaitForWindow(30000);
-    ASSERT_NE(window_, nullptr) << "no installer window appeared";
-    ASSERT_TRUE(WaitUntil([&] { return !ListLines(Control(ids::kLbox)).empty(); }, 10000));
-    SelectLanguage(kEnglish);
-    const HWND field = Control(ids::kDirEd);
-    Send(field, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(TargetText().c_str()));
-    Notify(field, EN_CHANGE);
-    ASSERT_TRUE(IsWindowEnabled(Control(ids::kStartBtn)));
-  }
-
-  void SelectLanguage(int position) {
-    const HWND langbox = Control(ids::kLangbox);
-    Send(langbox, CB_SETCURSEL, position);
-    Notify(langbox, CBN_SELCHANGE);
-  }
-
-  void ClickInstallation() { PostMessageW(Control(ids::kStartBtn), BM_CLICK, 0, 0); }
-
-  HWND Control(int id) const { return GetDlgItem(window_, id); }
-
-  // A dialog box of the installer, waited for at most `milliseconds`.
-  HWND WaitForDialog(DWORD milliseconds) {
-    DialogSearch search{installer_->ProcessId(), nullptr};
-    WaitUntil(
-        [&] {
-          EnumWindows(&MatchDialog, reinterpret_cast<LPARAM>(&search));
-          return search.found != nullptr;
-        },
-        milliseconds);
-    return search.found;
-  }
-
-  // What the window shows, for a failure message: its log and any open dialog's text.
-  std::string Diagnosis() {
-    std::wstring text = L"log:";
-    for (const std::wstring& line : ListLines(Control(ids::kLbox))) text += L"\n  " + line;
-    if (const HWND dialog = WaitForDialog(0)) text += L"\ndialog: " + DialogText(dialog);
-    text += L"\nstatus: " + Text(Control(ids::kProgressText)) + L"\nfolder:";
-    std::string names;
-    for (const std::string& name : TargetNames()) names += " " + name;
-    return fs::path(text).string() + names;
-  }
-
-  std::vector<std::string> TargetNames() const {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(Target())) {
-      names.push_back(entry.path().filename().string());
-    }
-    return names;
-  }
-
-  std::string DatedCopy(const std::string& base) const {
-    for (const std::string& name : TargetNames()) {
-      // "<base> yymmdd-hhnnss.txt"
-      if (name.size() == base.size() + 18 && name.starts_with(base + " ") &&
-          name.ends_with(".txt")) {
-        return name;
-      }
-    }
-    return "";
-  }
-
-  void ExpectProductStartedInTarget() {
-    std::istringstream note(ReadBytes(Target() / "started.txt"));
-    std::string directory, program;
-    std::getline(note, directory);
-    std::getline(note, program);
-    if (directory.ends_with('\r')) directory.pop_back();
-    if (program.ends_with('\r')) program.pop_back();
-    const std::wstring target = Lower(TargetText());
-    EXPECT_EQ(Lower(fs::path(directory).wstring()), target) << "working directory";
-    EXPECT_EQ(Lower(fs::path(program).wstring()), target + L"\\veltrano.exe") << "program";
-  }
-
-  unsigned port_ = 0;
-  fs::path base_, home_;
-  std::optional<InstallerProcess> installer_;
-  HWND window_{};
-};
-
-std::map<std::string, std::string> ServedFiles(std::size_t productSize = 0) {
-  std::map<std::string, std::string> files;
-  unsigned seed = 3;
-  for (const std::string& name : kNames) files[name] = PatternBytes(20000 + 977 * seed, ++seed);
-  files["Veltrano.exe"] =
-      productSize == 0 ? ReadBytes(kStandInProduct) : PatternBytes(productSize, 1);
-  return files;
 }
 
 std::string OldContent(const std::string& name) { return "installed before: " + name; }
@@ -269,23 +44,24 @@ TEST_F(InstallationRunWindow, FirstInstallationStartsTheProductInTheFolder) {
   ASSERT_TRUE(installer_->HasExited(60000)) << "the window did not close after the launch\n"
                                             << Diagnosis();
   ASSERT_TRUE(WaitUntil([&] { return fs::exists(Target() / "started.txt"); }, 10000));
-  for (const std::string& name : kNames) {
+  for (const std::string& name : kInstallNames) {
     EXPECT_TRUE(ReadBytes(Target() / name) == served.at(name)) << name << " differs";
   }
-  EXPECT_EQ(TargetNames().size(), std::size(kNames) + 1) << "only the files and the start note";
+  EXPECT_EQ(TargetNames().size(), std::size(kInstallNames) + 1)
+      << "only the files and the start note";
   ExpectProductStartedInTarget();
 }
 
 TEST_F(InstallationRunWindow, RepeatedInstallationKeepsDatedCopiesAndTheSideTools) {
   const auto served = ServedFiles();
   Serve(served, "plain");
-  for (const std::string& name : kNames) WriteBytes(Target() / name, OldContent(name));
+  for (const std::string& name : kInstallNames) WriteBytes(Target() / name, OldContent(name));
   Start();
   ClickInstallation();
   ASSERT_TRUE(installer_->HasExited(60000)) << "the window did not close after the launch\n"
                                             << Diagnosis();
   ASSERT_TRUE(WaitUntil([&] { return fs::exists(Target() / "started.txt"); }, 10000));
-  for (const std::string& name : kNames) {
+  for (const std::string& name : kInstallNames) {
     const std::string expected = IsSideTool(name) ? OldContent(name) : served.at(name);
     EXPECT_TRUE(ReadBytes(Target() / name) == expected) << name;
   }
@@ -360,6 +136,64 @@ TEST_F(InstallationRunWindow, AnErrorThatBreaksTheRunOffShowsInTheErrorBox) {
   EXPECT_FALSE(installer_->HasExited(0));
 }
 
+TEST_F(InstallationRunWindow, TheDesktopBoxDecidesWhetherTheRunMakesTheShortcut) {
+  const ComApartment com;
+  const std::optional<std::wstring> desktop = ShellFolderValue(L"Desktop");
+  ASSERT_TRUE(desktop) << "this system names no desktop folder";
+  const std::wstring link = *desktop + L"\\Veltrano.lnk";
+  Serve(ServedFiles(), "plain");
+  for (const bool ticked : {true, false}) {
+    SCOPED_TRACE(ticked ? "ticked" : "unticked");
+    DeleteFileW(link.c_str());
+    Start();
+    const HWND box = Control(ids::kDesktopCb);
+    if ((Send(box, BM_GETCHECK) == BST_CHECKED) != ticked) Send(box, BM_CLICK);
+    ASSERT_EQ(Send(box, BM_GETCHECK), ticked ? BST_CHECKED : BST_UNCHECKED);
+    ClickInstallation();
+    ASSERT_TRUE(installer_->HasExited(60000)) << "the window did not close after the launch\n"
+                                              << Diagnosis();
+    if (ticked) {
+      EXPECT_EQ(ReadLink(link),
+                (LinkProperties{TargetText() + L"\\Veltrano.exe", L"", L"the support landing page",
+                                TargetText() + L"\\"}));
+    } else {
+      EXPECT_FALSE(FileExists(link));
+    }
+  }
+  DeleteFileW(link.c_str());
+}
+
+TEST_F(InstallationRunWindow, AClickOnALogLineLeavesTheFolderAndAFolderLineIsTaken) {
+  auto served = ServedFiles();
+  served.erase("paneSet.txt");
+  Serve(served, "plain");
+  Start();
+  ClickInstallation();
+  const HWND box = WaitForDialog(30000);
+  ASSERT_NE(box, nullptr) << "no stop message\n" << Diagnosis();
+  PostMessageW(box, WM_COMMAND, IDOK, 0);
+  ASSERT_TRUE(WaitUntil([&] { return IsWindowEnabled(Control(ids::kDirEd)); }, 5000));
+  Send(window_, WM_NULL);  // the run has finished with the window
+
+  const HWND list = Control(ids::kLbox), field = Control(ids::kDirEd);
+  const std::wstring folder = TargetText() + L"\\";
+  const Lines lines = ListLines(list);
+  int logLines = 0;
+  for (int index = 0; index < static_cast<int>(lines.size()); ++index) {
+    if (!lines[index].starts_with(L">")) continue;
+    ++logLines;
+    Send(list, LB_SETCURSEL, index);
+    Notify(list, LBN_SELCHANGE);
+    EXPECT_EQ(Text(field), folder) << "after a click on " << fs::path(lines[index]).string();
+  }
+  EXPECT_GE(logLines, 3) << "the destination line and the two lines of the missing file\n"
+                         << Diagnosis();
+  ASSERT_FALSE(lines.front().starts_with(L">"));
+  Send(list, LB_SETCURSEL, 0);
+  Notify(list, LBN_SELCHANGE);
+  EXPECT_EQ(Text(field), lines.front());
+}
+
 // A product of 3 MiB from the throttled server (256 KiB/s) takes about twelve seconds.
 constexpr std::size_t kSlowProductSize = 3 << 20;
 
@@ -368,7 +202,7 @@ class SlowInstallation : public InstallationRunWindow {
   // Starts an installation over an older one and waits until the product is arriving.
   void StartSlowRun() {
     Serve(ServedFiles(kSlowProductSize), "throttle");
-    for (const std::string& name : kNames) WriteBytes(Target() / name, OldContent(name));
+    for (const std::string& name : kInstallNames) WriteBytes(Target() / name, OldContent(name));
     Start();
     ClickInstallation();
     ASSERT_TRUE(WaitUntil([&] { return ProgressPosition() > 0; }, 20000))
@@ -443,13 +277,13 @@ TEST_F(SlowInstallation, StoppingOnCloseKeepsTheInstalledFiles) {
 
   CloseAndAnswer(IDYES, question);
   ASSERT_TRUE(installer_->HasExited(10000)) << "the window did not close";
-  for (const std::string& name : kNames) {
+  for (const std::string& name : kInstallNames) {
     EXPECT_EQ(ReadBytes(Target() / name), OldContent(name)) << name << " changed";
   }
   for (const std::string& name : TargetNames()) {
     EXPECT_FALSE(name.ends_with(".download")) << name << " left behind";
   }
-  EXPECT_EQ(TargetNames().size(), std::size(kNames));
+  EXPECT_EQ(TargetNames().size(), std::size(kInstallNames));
 }
 
 }  // namespace

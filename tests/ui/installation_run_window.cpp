@@ -1,0 +1,191 @@
+#include "ui/installation_run_window.h"
+
+#include <cstdint>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+#include "platform/file_digest.h"
+#include "ui/process_windows.h"
+#include "ui/scratch_folders.h"
+#include "ui/window_driver.h"
+
+namespace vi::ui {
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path kServerDir = VI_FTP_SERVER_DIR;
+const fs::path kStandInProduct = VI_STAND_IN_PRODUCT;
+
+// Bytes that differ from file to file and from position to position.
+std::string PatternBytes(std::size_t size, unsigned seed) {
+  std::string bytes(size, '\0');
+  std::uint32_t state = seed * 2654435761u + 1;
+  for (char& byte : bytes) {
+    state ^= state << 13;
+    state ^= state >> 17;
+    state ^= state << 5;
+    byte = static_cast<char>(state);
+  }
+  return bytes;
+}
+
+std::wstring Lower(std::wstring text) {
+  for (wchar_t& c : text) c = static_cast<wchar_t>(towlower(c));
+  return text;
+}
+
+std::string Sha256(const std::string& bytes, const fs::path& scratch) {
+  WriteBytes(scratch, bytes);
+  const std::optional<std::string> digest = Sha256OfFile(scratch.u16string());
+  fs::remove(scratch);
+  if (!digest) throw std::runtime_error("cannot compute a digest");
+  return *digest;
+}
+
+}  // namespace
+
+std::string ReadBytes(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+void WriteBytes(const fs::path& file, const std::string& bytes) {
+  std::ofstream out(file, std::ios::binary);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  if (!out.good()) throw std::runtime_error("cannot write a test file");
+}
+
+bool WaitUntil(const std::function<bool()>& condition, DWORD milliseconds) {
+  const ULONGLONG deadline = GetTickCount64() + milliseconds;
+  while (!condition()) {
+    if (GetTickCount64() >= deadline) return false;
+    Sleep(20);
+  }
+  return true;
+}
+
+std::wstring DialogText(HWND dialog) {
+  std::wstring text;
+  for (HWND child = GetWindow(dialog, GW_CHILD); child != nullptr;
+       child = GetWindow(child, GW_HWNDNEXT)) {
+    wchar_t className[64] = {};
+    GetClassNameW(child, className, 64);
+    if (std::wstring(className) == L"Static") text += Text(child);
+  }
+  return text;
+}
+
+std::map<std::string, std::string> ServedFiles(std::size_t productSize) {
+  std::map<std::string, std::string> files;
+  unsigned seed = 3;
+  for (const std::string& name : kInstallNames) {
+    files[name] = PatternBytes(20000 + 977 * seed, ++seed);
+  }
+  files["Veltrano.exe"] =
+      productSize == 0 ? ReadBytes(kStandInProduct) : PatternBytes(productSize, 1);
+  return files;
+}
+
+void InstallationRunWindow::SetUp() {
+  std::ifstream portFile(kServerDir / "port");
+  ASSERT_TRUE(portFile >> port_) << "the FTP test server is not running (CTest fixture "
+                                    "ftp_server)";
+  base_ = TemporaryFolderName(L"vi-run-");
+  fs::create_directories(base_ / "program");
+  fs::create_directories(base_ / "target");
+  fs::copy_file(ProgramBesideThisOne(L"VeltranoInst.exe"), base_ / "program" / "VeltranoInst.exe");
+}
+
+void InstallationRunWindow::TearDown() {
+  installer_.reset();
+  std::error_code ignored;
+  fs::remove_all(base_, ignored);
+  if (!home_.empty()) fs::remove_all(home_, ignored);
+}
+
+void InstallationRunWindow::Serve(const std::map<std::string, std::string>& files,
+                                  const std::string& fault) {
+  const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+  const std::string user = fault + "-ui-" + test->name();
+  home_ = kServerDir / "root" / user;
+  fs::remove_all(home_);
+  fs::create_directories(home_);
+  for (const auto& [name, bytes] : files) WriteBytes(home_ / name, bytes);
+  std::string ini = "[Server]\r\nFtpHost=127.0.0.1\r\nFtpPort=" + std::to_string(port_) +
+                    "\r\nFtpUser=" + user +
+                    "\r\nFtpPassword=" VI_FTP_TEST_PASSWORD "\r\n[Sha256]\r\n";
+  for (const char* name : {"Veltrano.exe", "libeay32.dll", "ssleay32.dll"}) {
+    ini += std::string(name) + "=" + Sha256(files.at(name), base_ / "digest") + "\r\n";
+  }
+  WriteBytes(base_ / "program" / "VeltranoInst.ini", ini);
+}
+
+void InstallationRunWindow::Start() {
+  installer_.emplace((base_ / "program" / "VeltranoInst.exe").wstring(),
+                     (base_ / "program").wstring(),
+                     std::map<std::wstring, std::wstring>{{L"VI_STAND_IN_QUIT", L"1"}});
+  window_ = installer_->WaitForWindow(30000);
+  ASSERT_NE(window_, nullptr) << "no installer window appeared";
+  ASSERT_TRUE(WaitUntil([&] { return !ListLines(Control(ids::kLbox)).empty(); }, 10000));
+  SelectLanguage(kEnglish);
+  const HWND field = Control(ids::kDirEd);
+  Send(field, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(TargetText().c_str()));
+  Notify(field, EN_CHANGE);
+  ASSERT_TRUE(IsWindowEnabled(Control(ids::kStartBtn)));
+}
+
+void InstallationRunWindow::SelectLanguage(int position) {
+  const HWND langbox = Control(ids::kLangbox);
+  Send(langbox, CB_SETCURSEL, position);
+  Notify(langbox, CBN_SELCHANGE);
+}
+
+HWND InstallationRunWindow::WaitForDialog(DWORD milliseconds) {
+  return WaitForProcessWindow(installer_->ProcessId(), kMessageBoxClass, milliseconds);
+}
+
+std::string InstallationRunWindow::Diagnosis() {
+  std::wstring text = L"log:";
+  for (const std::wstring& line : ListLines(Control(ids::kLbox))) text += L"\n  " + line;
+  if (const HWND dialog = WaitForDialog(0)) text += L"\ndialog: " + DialogText(dialog);
+  text += L"\nstatus: " + Text(Control(ids::kProgressText)) + L"\nfolder:";
+  std::string names;
+  for (const std::string& name : TargetNames()) names += " " + name;
+  return fs::path(text).string() + names;
+}
+
+std::vector<std::string> InstallationRunWindow::TargetNames() const {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(Target())) {
+    names.push_back(entry.path().filename().string());
+  }
+  return names;
+}
+
+std::string InstallationRunWindow::DatedCopy(const std::string& base) const {
+  for (const std::string& name : TargetNames()) {
+    // "<base> yymmdd-hhnnss.txt"
+    if (name.size() == base.size() + 18 && name.starts_with(base + " ") && name.ends_with(".txt")) {
+      return name;
+    }
+  }
+  return "";
+}
+
+void InstallationRunWindow::ExpectProductStartedInTarget() {
+  std::istringstream note(ReadBytes(Target() / "started.txt"));
+  std::string directory, program;
+  std::getline(note, directory);
+  std::getline(note, program);
+  if (directory.ends_with('\r')) directory.pop_back();
+  if (program.ends_with('\r')) program.pop_back();
+  const std::wstring target = Lower(TargetText());
+  EXPECT_EQ(Lower(fs::path(directory).wstring()), target) << "working directory";
+  EXPECT_EQ(Lower(fs::path(program).wstring()), target + L"\\veltrano.exe") << "program";
+}
+
+}  // namespace vi::ui

@@ -1,0 +1,74 @@
+#pragma once
+// A copy of the installer with its settings beside it, started against the local FTP test server
+// with a scratch target folder in its folder field, for tests that run installations through the
+// real window.
+
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/control_ids.h"
+#include "ui/installer_process.h"
+
+namespace vi::ui {
+
+// Positions in the language box.
+inline constexpr int kGerman = 0;
+inline constexpr int kFrench = 1;
+inline constexpr int kEnglish = 2;
+
+// The ten files of an installation, in the order of the run.
+inline const std::string kInstallNames[] = {
+    "Veltrano.exe", "libeay32.dll", "ssleay32.dll", "runArgs.txt",  "dialBook.txt",
+    "paneSet.txt",  "StampSet.exe", "BlankOut.exe", "Sentinel.exe", "Sentinel_uninstall.exe"};
+
+std::string ReadBytes(const std::filesystem::path& file);
+void WriteBytes(const std::filesystem::path& file, const std::string& bytes);
+bool WaitUntil(const std::function<bool()>& condition, DWORD milliseconds);
+// The text of a message box: the texts of its static controls joined.
+std::wstring DialogText(HWND dialog);
+
+// What the server offers by name: the stand-in product (or, given a size, a product of pattern
+// bytes) and pattern bytes for the other nine files.
+std::map<std::string, std::string> ServedFiles(std::size_t productSize = 0);
+
+class InstallationRunWindow : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  std::filesystem::path Target() const { return base_ / "target"; }
+  std::wstring TargetText() const { return Target().wstring(); }
+
+  // Serves `files` to a user of the given fault and writes the installer's settings for it,
+  // with the digests of the served product and libraries.
+  void Serve(const std::map<std::string, std::string>& files, const std::string& fault);
+  // Starts the installer, waits for its first activation, chooses English and sets the folder
+  // field.
+  void Start();
+  void SelectLanguage(int position);
+  void ClickInstallation() { PostMessageW(Control(ids::kStartBtn), BM_CLICK, 0, 0); }
+  HWND Control(int id) const { return GetDlgItem(window_, id); }
+  // A message box of the installer, waited for at most `milliseconds`.
+  HWND WaitForDialog(DWORD milliseconds);
+  // What the window shows, for a failure message: its log and any open dialog's text.
+  std::string Diagnosis();
+  std::vector<std::string> TargetNames() const;
+  // The name of the dated copy of the configuration file `base`; empty when there is none.
+  std::string DatedCopy(const std::string& base) const;
+  // The stand-in product noted that it was started as <folder>\Veltrano.exe in <folder>.
+  void ExpectProductStartedInTarget();
+
+  unsigned port_ = 0;
+  std::filesystem::path base_, home_;
+  std::optional<InstallerProcess> installer_;
+  HWND window_{};
+};
+
+}  // namespace vi::ui
