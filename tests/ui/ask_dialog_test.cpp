@@ -29,13 +29,6 @@ namespace {
 
 using Lines = std::vector<std::wstring>;
 
-int Scaled(int pixels) {
-  const HDC screen = GetDC(nullptr);
-  const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
-  ReleaseDC(nullptr, screen);
-  return MulDiv(pixels, dpi, 96);
-}
-
 std::wstring Wide(std::u16string_view text) { return {text.begin(), text.end()}; }
 
 class AskDialogWindow : public ::testing::Test {

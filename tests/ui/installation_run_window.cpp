@@ -9,6 +9,7 @@
 #include "ui/process_windows.h"
 #include "ui/scratch_folders.h"
 #include "ui/window_driver.h"
+#include "unit/support/pattern_bytes.h"
 
 namespace vi::ui {
 namespace {
@@ -17,19 +18,6 @@ namespace fs = std::filesystem;
 
 const fs::path kServerDir = VI_FTP_SERVER_DIR;
 const fs::path kStandInProduct = VI_STAND_IN_PRODUCT;
-
-// Bytes that differ from file to file and from position to position.
-std::string PatternBytes(std::size_t size, unsigned seed) {
-  std::string bytes(size, '\0');
-  std::uint32_t state = seed * 2654435761u + 1;
-  for (char& byte : bytes) {
-    state ^= state << 13;
-    state ^= state >> 17;
-    state ^= state << 5;
-    byte = static_cast<char>(state);
-  }
-  return bytes;
-}
 
 std::wstring Lower(std::wstring text) {
   for (wchar_t& c : text) c = static_cast<wchar_t>(towlower(c));

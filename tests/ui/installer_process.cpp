@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "app/control_ids.h"
+#include "ui/process_windows.h"
 
 namespace vi::ui {
 namespace {
@@ -27,25 +28,6 @@ std::vector<wchar_t> EnvironmentBlock(const std::map<std::wstring, std::wstring>
   }
   block.push_back(L'\0');
   return block;
-}
-
-struct Search {
-  DWORD processId;
-  HWND found;
-};
-
-BOOL CALLBACK MatchInstallerWindow(HWND window, LPARAM context) {
-  auto& search = *reinterpret_cast<Search*>(context);
-  DWORD processId = 0;
-  GetWindowThreadProcessId(window, &processId);
-  wchar_t className[64] = {};
-  GetClassNameW(window, className, 64);
-  if (processId == search.processId && IsWindowVisible(window) &&
-      std::wstring(className) == ids::kInstallFormClass) {
-    search.found = window;
-    return FALSE;
-  }
-  return TRUE;
 }
 
 }  // namespace
@@ -78,9 +60,8 @@ HWND InstallerProcess::WaitForWindow(DWORD milliseconds) {
   const ULONGLONG deadline = GetTickCount64() + milliseconds;
   WaitForInputIdle(info_.hProcess, milliseconds);
   do {
-    Search search{info_.dwProcessId, nullptr};
-    EnumWindows(&MatchInstallerWindow, reinterpret_cast<LPARAM>(&search));
-    if (search.found != nullptr) return window_ = search.found;
+    const HWND found = FindProcessWindow(info_.dwProcessId, ids::kInstallFormClass);
+    if (found != nullptr) return window_ = found;
     Sleep(50);
   } while (GetTickCount64() < deadline && !HasExited(0));
   return nullptr;

@@ -18,17 +18,6 @@ namespace {
 
 using Lines = std::vector<std::wstring>;
 
-int Scaled(int pixels) {
-  const HDC screen = GetDC(nullptr);
-  const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
-  ReleaseDC(nullptr, screen);
-  return MulDiv(pixels, dpi, 96);
-}
-
-Box ScaledBounds(Box bounds) {
-  return {Scaled(bounds.left), Scaled(bounds.top), Scaled(bounds.width), Scaled(bounds.height)};
-}
-
 class InstallerWindow : public ::testing::Test {
  protected:
   void SetUp() override {

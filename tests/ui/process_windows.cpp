@@ -8,6 +8,7 @@ namespace {
 struct Search {
   DWORD processId;
   const wchar_t* className;
+  const WindowTest& matches;
   HWND found;
 };
 
@@ -18,7 +19,7 @@ BOOL CALLBACK MatchWindow(HWND window, LPARAM context) {
   wchar_t className[64] = {};
   GetClassNameW(window, className, 64);
   if (processId == search.processId && IsWindowVisible(window) &&
-      std::wstring(className) == search.className) {
+      std::wstring(className) == search.className && (!search.matches || search.matches(window))) {
     search.found = window;
     return FALSE;
   }
@@ -30,12 +31,18 @@ constexpr int kMessageBoxTextId = 0xFFFF;
 
 }  // namespace
 
-HWND WaitForProcessWindow(DWORD processId, const wchar_t* className, DWORD milliseconds) {
+HWND FindProcessWindow(DWORD processId, const wchar_t* className, const WindowTest& matches) {
+  Search search{processId, className, matches, nullptr};
+  EnumWindows(&MatchWindow, reinterpret_cast<LPARAM>(&search));
+  return search.found;
+}
+
+HWND WaitForProcessWindow(DWORD processId, const wchar_t* className, DWORD milliseconds,
+                          const WindowTest& matches) {
   const ULONGLONG deadline = GetTickCount64() + milliseconds;
   for (;;) {
-    Search search{processId, className, nullptr};
-    EnumWindows(&MatchWindow, reinterpret_cast<LPARAM>(&search));
-    if (search.found != nullptr || GetTickCount64() >= deadline) return search.found;
+    const HWND found = FindProcessWindow(processId, className, matches);
+    if (found != nullptr || GetTickCount64() >= deadline) return found;
     Sleep(50);
   }
 }

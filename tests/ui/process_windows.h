@@ -3,13 +3,20 @@
 
 #include <windows.h>
 
+#include <functional>
 #include <string>
 
 namespace vi::ui {
 
-// A visible top-level window of that class in the process, waited for at most `milliseconds`;
-// null when none came.
-HWND WaitForProcessWindow(DWORD processId, const wchar_t* className, DWORD milliseconds);
+using WindowTest = std::function<bool(HWND)>;
+
+// A visible top-level window of that class in the process that `matches` accepts (any, without
+// it); null when there is none.
+HWND FindProcessWindow(DWORD processId, const wchar_t* className, const WindowTest& matches = {});
+
+// The same, waited for at most `milliseconds`.
+HWND WaitForProcessWindow(DWORD processId, const wchar_t* className, DWORD milliseconds,
+                          const WindowTest& matches = {});
 
 // The text of a message box.
 std::wstring MessageBoxText(HWND box);

@@ -15,6 +15,7 @@
 
 #include "app/control_ids.h"
 #include "ui/installer_process.h"
+#include "ui/process_windows.h"
 #include "ui/scratch_folders.h"
 #include "ui/window_driver.h"
 
@@ -70,26 +71,6 @@ std::optional<wchar_t> SmallDriveLetter() {
     }
   }
   return std::nullopt;
-}
-
-struct WindowSearch {
-  DWORD processId;
-  std::function<bool(HWND)> matches;
-  HWND found;
-};
-
-BOOL CALLBACK MatchWindow(HWND window, LPARAM context) {
-  auto& search = *reinterpret_cast<WindowSearch*>(context);
-  DWORD processId = 0;
-  GetWindowThreadProcessId(window, &processId);
-  wchar_t className[64] = {};
-  GetClassNameW(window, className, 64);
-  if (processId == search.processId && IsWindowVisible(window) &&
-      std::wstring(className) == L"#32770" && search.matches(window)) {
-    search.found = window;
-    return FALSE;
-  }
-  return TRUE;
 }
 
 BOOL CALLBACK CollectChild(HWND child, LPARAM context) {
@@ -186,15 +167,7 @@ class TargetFolder : public ::testing::Test {
 
   // A dialog box of the installer that `matches` accepts, waited for at most `milliseconds`.
   HWND WaitForDialog(const std::function<bool(HWND)>& matches, DWORD milliseconds = 10000) {
-    WindowSearch search{installer_->ProcessId(), matches, nullptr};
-    WaitUntil(
-        [&] {
-          search.found = nullptr;
-          EnumWindows(&MatchWindow, reinterpret_cast<LPARAM>(&search));
-          return search.found != nullptr;
-        },
-        milliseconds);
-    return search.found;
+    return WaitForProcessWindow(installer_->ProcessId(), kMessageBoxClass, milliseconds, matches);
   }
 
   HWND WaitForPicker() {

@@ -11,8 +11,8 @@
 #include <memory>
 #include <mutex>
 #include <optional>
-#include <string>
 #include <stdexcept>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -94,17 +94,6 @@ class TermsDialog : public ::testing::Test {
 
 HWND PanelControl(HWND dialog, int id) {
   return GetDlgItem(GetDlgItem(dialog, intro_ids::kPanel1), id);
-}
-
-int Scaled(int pixels) {
-  const HDC screen = GetDC(nullptr);
-  const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
-  ReleaseDC(nullptr, screen);
-  return MulDiv(pixels, dpi, 96);
-}
-
-Box ScaledBounds(Box bounds) {
-  return {Scaled(bounds.left), Scaled(bounds.top), Scaled(bounds.width), Scaled(bounds.height)};
 }
 
 TEST_F(TermsDialog, ControlsSitAtTheirDesignedPlacesInKeyboardOrder) {

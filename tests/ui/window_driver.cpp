@@ -45,6 +45,17 @@ void PrintTo(const Box& box, std::ostream* out) {
   *out << "{" << box.left << ", " << box.top << ", " << box.width << ", " << box.height << "}";
 }
 
+int Scaled(int pixels) {
+  const HDC screen = GetDC(nullptr);
+  const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
+  ReleaseDC(nullptr, screen);
+  return MulDiv(pixels, dpi, 96);
+}
+
+Box ScaledBounds(Box bounds) {
+  return {Scaled(bounds.left), Scaled(bounds.top), Scaled(bounds.width), Scaled(bounds.height)};
+}
+
 Box BoundsInParent(HWND control) {
   RECT rect{};
   GetWindowRect(control, &rect);

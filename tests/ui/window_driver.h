@@ -24,6 +24,10 @@ struct Box {
 };
 void PrintTo(const Box& box, std::ostream* out);
 
+// Pixels of the design (at 96 dpi) in the screen's pixels, as the program scales its layout.
+int Scaled(int pixels);
+Box ScaledBounds(Box bounds);
+
 // A control's place in its parent's client area.
 Box BoundsInParent(HWND control);
 

@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "core/ftp/ftp_client.h"
+#include "unit/support/pattern_bytes.h"
 
 namespace vi {
 
@@ -34,8 +35,5 @@ class FtpServerTest : public ::testing::Test {
 
   std::uint16_t port_ = 0;
 };
-
-// Bytes that differ from file to file and from position to position.
-std::string PatternBytes(std::size_t size, unsigned seed);
 
 }  // namespace vi
