@@ -7,7 +7,14 @@ namespace {
 
 constexpr std::u16string_view kDesktop = u"C:\\Users\\ann\\Desktop";
 
-TEST(PlanProductShortcut, SameLinkWithOrWithoutTrailingBackslash) {
+// The product's link as the create-icons button asks for it.
+ShellLinkPlan PlanProductShortcut(std::u16string_view targetFolder,
+                                  std::u16string_view desktopFolder) {
+  return PlanProgramShortcut(u"Veltrano", u"Veltrano", targetFolder, u"",
+                             u"the support landing page", desktopFolder);
+}
+
+TEST(PlanProgramShortcut, SameLinkWithOrWithoutTrailingBackslash) {
   for (const std::u16string_view folder : {u"D:\\Apps\\Veltrano", u"D:\\Apps\\Veltrano\\"}) {
     const ShellLinkPlan plan = PlanProductShortcut(folder, kDesktop);
     EXPECT_EQ(plan.linkPath, u"C:\\Users\\ann\\Desktop\\Veltrano.lnk");
@@ -18,14 +25,14 @@ TEST(PlanProductShortcut, SameLinkWithOrWithoutTrailingBackslash) {
   }
 }
 
-TEST(PlanProductShortcut, EmptyFolderBecomesLoneBackslash) {
+TEST(PlanProgramShortcut, EmptyFolderBecomesLoneBackslash) {
   const ShellLinkPlan plan = PlanProductShortcut(u"", kDesktop);
   EXPECT_EQ(plan.target, u"\\Veltrano.exe");
   EXPECT_EQ(plan.workingDirectory, u"\\");
   EXPECT_EQ(plan.linkPath, u"C:\\Users\\ann\\Desktop\\Veltrano.lnk");
 }
 
-TEST(PlanProductShortcut, NoDesktopFolderNoLink) {
+TEST(PlanProgramShortcut, NoDesktopFolderNoLink) {
   EXPECT_EQ(PlanProductShortcut(u"D:\\Apps", u"").linkPath, u"");
 }
 

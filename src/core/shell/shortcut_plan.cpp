@@ -75,10 +75,4 @@ ShellLinkPlan PlanProgramShortcut(std::u16string_view linkName, std::u16string_v
                        desktopFolder);
 }
 
-ShellLinkPlan PlanProductShortcut(std::u16string_view targetFolder,
-                                  std::u16string_view desktopFolder) {
-  return PlanProgramShortcut(u"Veltrano", u"Veltrano", targetFolder, {},
-                             u"the support landing page", desktopFolder);
-}
-
 }  // namespace vi

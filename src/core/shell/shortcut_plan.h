@@ -50,8 +50,4 @@ ShellLinkPlan PlanProgramShortcut(std::u16string_view linkName, std::u16string_v
                                   std::u16string_view description,
                                   std::u16string_view desktopFolder);
 
-// The product's desktop link for the target folder as the folder field holds it.
-ShellLinkPlan PlanProductShortcut(std::u16string_view targetFolder,
-                                  std::u16string_view desktopFolder);
-
 }  // namespace vi
