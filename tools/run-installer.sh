@@ -9,7 +9,7 @@ bash tools/setup-debian.sh
 
 demo=$(mktemp -d "${TMPDIR:-/tmp}/veltranoinst-demo.XXXXXX")
 cleanup() {
-  /usr/bin/python3 tests/fixtures/ftp_server.py stop --dir "$demo/server" 2>/dev/null || true
+  /usr/bin/python3 "$root/tests/fixtures/ftp_server.py" stop --dir "$demo/server" 2>/dev/null || true
   wineserver -k >/dev/null 2>&1 || true
   [ -n "${VI_XVFB_PID:-}" ] && kill "$VI_XVFB_PID" 2>/dev/null || true
 }
@@ -27,7 +27,7 @@ cmake --build "$build" -j "$(nproc)" --target VeltranoInst stand_in_product
 # The demo server (it starts with an empty root) and its files: the stand-in product and demo
 # bytes for everything else.
 password=$(head -c 12 /dev/urandom | base64 | tr -d '/+=')
-/usr/bin/python3 tests/fixtures/ftp_server.py start --dir "$demo/server" --password "$password"
+/usr/bin/python3 "$root/tests/fixtures/ftp_server.py" start --dir "$demo/server" --password "$password"
 files="$demo/server/root/files"
 mkdir -p "$files"
 cp "$build/tests/fixtures/stand_in_product.exe" "$files/Veltrano.exe"
