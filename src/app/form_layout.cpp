@@ -27,7 +27,7 @@ struct Bounds {
   int left, top, width, height;
 };
 
-struct ControlSpec {
+struct ControlDesign {
   HWND TinstallForm::*field;
   int id;
   const wchar_t* className;
@@ -43,7 +43,7 @@ struct ControlSpec {
 
 // In keyboard order: the tab key visits the controls with WS_TABSTOP in this order.
 // clang-format off
-constexpr ControlSpec kControls[] = {
+constexpr ControlDesign kControls[] = {
   {&TinstallForm::Label0, ids::kLabel0, WC_STATICW, L"wohin",
    SS_LEFT | SS_NOTIFY | SS_NOPREFIX, 0,
    Area::Panel1, Anchor::Fixed, AutoSize::KeepLeft, Font::Window, {29, 74, 34, 14}},
@@ -88,18 +88,18 @@ constexpr ControlSpec kControls[] = {
 // clang-format on
 
 // Controls shown from the start; the others wait for the program to show them.
-bool InitiallyVisible(const ControlSpec& spec) {
-  return spec.id != ids::kCreateIconsBtn && spec.id != ids::kAgreeBtn &&
-         spec.id != ids::kActivityIndicator1 && spec.id != ids::kProgressBar &&
-         spec.id != ids::kProgressText;
+bool InitiallyVisible(const ControlDesign& design) {
+  return design.id != ids::kCreateIconsBtn && design.id != ids::kAgreeBtn &&
+         design.id != ids::kActivityIndicator1 && design.id != ids::kProgressBar &&
+         design.id != ids::kProgressText;
 }
 
-Bounds Place(const ControlSpec& spec, HWND control, SIZE client) {
+Bounds Place(const ControlDesign& design, HWND control, SIZE client) {
   const int dw = client.cx - Scaled(kDesignedWidth);
-  const int areaTop = spec.area == Area::Panel2 ? client.cy - Scaled(kPanel2Height) : 0;
-  Bounds b{Scaled(spec.bounds.left), areaTop + Scaled(spec.bounds.top), Scaled(spec.bounds.width),
-           Scaled(spec.bounds.height)};
-  switch (spec.anchor) {
+  const int areaTop = design.area == Area::Panel2 ? client.cy - Scaled(kPanel2Height) : 0;
+  Bounds b{Scaled(design.bounds.left), areaTop + Scaled(design.bounds.top),
+           Scaled(design.bounds.width), Scaled(design.bounds.height)};
+  switch (design.anchor) {
     case Anchor::Fixed:
       break;
     case Anchor::Right:
@@ -114,15 +114,15 @@ Bounds Place(const ControlSpec& spec, HWND control, SIZE client) {
       b.height = std::max<int>(0, client.cy - Scaled(kPanel2Height + kListMargin) - b.top);
       break;
   }
-  if (spec.autoSize != AutoSize::None && control != nullptr) {
+  if (design.autoSize != AutoSize::None && control != nullptr) {
     RECT current{};
     GetWindowRect(control, &current);
     const int width = current.right - current.left;
-    if (spec.autoSize == AutoSize::KeepRight) b.left += b.width - width;
+    if (design.autoSize == AutoSize::KeepRight) b.left += b.width - width;
     b.width = width;
     b.height = current.bottom - current.top;
   }
-  if (spec.id == ids::kLangbox) b.height += Scaled(kDropDownHeight);
+  if (design.id == ids::kLangbox) b.height += Scaled(kDropDownHeight);
   return b;
 }
 
@@ -149,25 +149,25 @@ SIZE DesignedClientSize() { return {Scaled(kDesignedWidth), Scaled(kDesignedHeig
 void CreateControls(TinstallForm& form, HWND window, HINSTANCE instance, HFONT font,
                     HFONT listFont) {
   const SIZE client = ClientSize(window);
-  for (const ControlSpec& spec : kControls) {
-    const Bounds b = Place(spec, nullptr, client);
-    const DWORD style = WS_CHILD | spec.style | (InitiallyVisible(spec) ? WS_VISIBLE : 0);
+  for (const ControlDesign& design : kControls) {
+    const Bounds b = Place(design, nullptr, client);
+    const DWORD style = WS_CHILD | design.style | (InitiallyVisible(design) ? WS_VISIBLE : 0);
     const HWND control = CreateWindowExW(
-        spec.exStyle, spec.className, spec.text, style, b.left, b.top, b.width, b.height, window,
-        reinterpret_cast<HMENU>(static_cast<INT_PTR>(spec.id)), instance, nullptr);
+        design.exStyle, design.className, design.text, style, b.left, b.top, b.width, b.height,
+        window, reinterpret_cast<HMENU>(static_cast<INT_PTR>(design.id)), instance, nullptr);
     SendMessageW(control, WM_SETFONT,
-                 reinterpret_cast<WPARAM>(spec.font == Font::List ? listFont : font), FALSE);
-    form.*spec.field = control;
+                 reinterpret_cast<WPARAM>(design.font == Font::List ? listFont : font), FALSE);
+    form.*design.field = control;
   }
 }
 
 void LayoutControls(TinstallForm& form, HWND window) {
   const SIZE client = ClientSize(window);
   HDWP positions = BeginDeferWindowPos(static_cast<int>(std::size(kControls)));
-  for (const ControlSpec& spec : kControls) {
-    const HWND control = form.*spec.field;
+  for (const ControlDesign& design : kControls) {
+    const HWND control = form.*design.field;
     if (control == nullptr || positions == nullptr) continue;
-    const Bounds b = Place(spec, control, client);
+    const Bounds b = Place(design, control, client);
     positions = DeferWindowPos(positions, control, nullptr, b.left, b.top, b.width, b.height,
                                SWP_NOZORDER | SWP_NOACTIVATE);
   }

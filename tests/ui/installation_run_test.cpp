@@ -28,11 +28,6 @@ using Lines = std::vector<std::wstring>;
 
 const std::string kConfigBases[] = {"runArgs", "dialBook", "paneSet"};
 
-bool IsSideTool(const std::string& name) {
-  return name == "StampSet.exe" || name == "BlankOut.exe" || name == "Sentinel.exe" ||
-         name == "Sentinel_uninstall.exe";
-}
-
 std::string OldContent(const std::string& name) { return "installed before: " + name; }
 
 TEST_F(InstallationRunWindow, FirstInstallationStartsTheProductInTheFolder) {
@@ -92,13 +87,8 @@ TEST_F(InstallationRunWindow, UnusableSettingsAreNamedAndNothingIsTouched) {
 }
 
 TEST_F(InstallationRunWindow, AStoppedRunHandsTheControlsBack) {
-  auto served = ServedFiles();
-  served.erase("paneSet.txt");
-  Serve(served, "plain");
-  Start();
-  ClickInstallation();
-  const HWND box = WaitForDialog(30000);
-  ASSERT_NE(box, nullptr) << "no stop message\n" << Diagnosis();
+  const HWND box = RunWithoutPaneSet();
+  ASSERT_NE(box, nullptr);
   EXPECT_EQ(DialogText(box), L"Installation interrupted !");
   PostMessageW(box, WM_COMMAND, IDOK, 0);
   ASSERT_TRUE(WaitUntil([&] { return !IsWindow(box); }, 5000));
@@ -164,13 +154,8 @@ TEST_F(InstallationRunWindow, TheDesktopBoxDecidesWhetherTheRunMakesTheShortcut)
 }
 
 TEST_F(InstallationRunWindow, AClickOnALogLineLeavesTheFolderAndAFolderLineIsTaken) {
-  auto served = ServedFiles();
-  served.erase("paneSet.txt");
-  Serve(served, "plain");
-  Start();
-  ClickInstallation();
-  const HWND box = WaitForDialog(30000);
-  ASSERT_NE(box, nullptr) << "no stop message\n" << Diagnosis();
+  const HWND box = RunWithoutPaneSet();
+  ASSERT_NE(box, nullptr);
   PostMessageW(box, WM_COMMAND, IDOK, 0);
   ASSERT_TRUE(WaitUntil([&] { return IsWindowEnabled(Control(ids::kDirEd)); }, 5000));
   Send(window_, WM_NULL);  // the run has finished with the window

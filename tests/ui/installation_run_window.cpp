@@ -164,6 +164,17 @@ std::string InstallationRunWindow::DatedCopy(const std::string& base) const {
   return "";
 }
 
+HWND InstallationRunWindow::RunWithoutPaneSet() {
+  auto served = ServedFiles();
+  served.erase("paneSet.txt");
+  Serve(served, "plain");
+  Start();
+  ClickInstallation();
+  const HWND box = WaitForDialog(30000);
+  EXPECT_NE(box, nullptr) << "no stop message\n" << Diagnosis();
+  return box;
+}
+
 void InstallationRunWindow::ExpectProductStartedInTarget() {
   std::istringstream note(ReadBytes(Target() / "started.txt"));
   std::string directory, program;

@@ -15,6 +15,7 @@
 
 #include "app/control_ids.h"
 #include "ui/installer_process.h"
+#include "unit/support/install_names.h"
 
 namespace vi::ui {
 
@@ -22,11 +23,6 @@ namespace vi::ui {
 inline constexpr int kGerman = 0;
 inline constexpr int kFrench = 1;
 inline constexpr int kEnglish = 2;
-
-// The ten files of an installation, in the order of the run.
-inline const std::string kInstallNames[] = {
-    "Veltrano.exe", "libeay32.dll", "ssleay32.dll", "runArgs.txt",  "dialBook.txt",
-    "paneSet.txt",  "StampSet.exe", "BlankOut.exe", "Sentinel.exe", "Sentinel_uninstall.exe"};
 
 std::string ReadBytes(const std::filesystem::path& file);
 void WriteBytes(const std::filesystem::path& file, const std::string& bytes);
@@ -62,6 +58,9 @@ class InstallationRunWindow : public ::testing::Test {
   std::vector<std::string> TargetNames() const;
   // The name of the dated copy of the configuration file `base`; empty when there is none.
   std::string DatedCopy(const std::string& base) const;
+  // Runs an installation from a server that lacks paneSet.txt and returns the stop message it
+  // ends with; null (after a test failure) when none came.
+  HWND RunWithoutPaneSet();
   // The stand-in product noted that it was started as <folder>\Veltrano.exe in <folder>.
   void ExpectProductStartedInTarget();
 

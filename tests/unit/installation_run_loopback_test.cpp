@@ -12,6 +12,7 @@
 #include "platform/local_file_system.h"
 #include "platform/network.h"
 #include "unit/support/ftp_test_server.h"
+#include "unit/support/install_names.h"
 #include "unit/support/recording_run_view.h"
 #include "unit/support/scratch_folder.h"
 
@@ -21,12 +22,6 @@ namespace {
 namespace fs = std::filesystem;
 using Lines = std::vector<std::u16string>;
 
-const std::string kNames[] = {
-    "Veltrano.exe", "libeay32.dll", "ssleay32.dll", "runArgs.txt",  "dialBook.txt",
-    "paneSet.txt",  "StampSet.exe", "BlankOut.exe", "Sentinel.exe", "Sentinel_uninstall.exe"};
-const std::string kSideTools[] = {"StampSet.exe", "BlankOut.exe", "Sentinel.exe",
-                                  "Sentinel_uninstall.exe"};
-
 // What the server offers: files that differ from each other, each large enough that the
 // server's faults strike half-way through it (they spare its first 64 KiB).
 std::string NewContent(const std::string& name) {
@@ -35,10 +30,6 @@ std::string NewContent(const std::string& name) {
   return PatternBytes(name == "Veltrano.exe" ? 3 * 1024 * 1024 + 5 : 300000 + seed % 1000, seed);
 }
 std::string OldContent(const std::string& name) { return "installed before: " + name; }
-
-bool IsSideTool(const std::string& name) {
-  return std::find(std::begin(kSideTools), std::end(kSideTools), name) != std::end(kSideTools);
-}
 
 class InstallationRunLoopback : public FtpServerTest {
  protected:
@@ -52,7 +43,7 @@ class InstallationRunLoopback : public FtpServerTest {
 
   FtpTestUser ServingUser(std::string_view fault = "plain") {
     FtpTestUser user = NewUser(fault);
-    for (const std::string& name : kNames) user.AddFile(name, NewContent(name));
+    for (const std::string& name : kInstallNames) user.AddFile(name, NewContent(name));
     return user;
   }
 
@@ -71,7 +62,7 @@ class InstallationRunLoopback : public FtpServerTest {
   }
 
   void InstallOldVersion() {
-    for (const std::string& name : kNames) folder.Write(name, OldContent(name));
+    for (const std::string& name : kInstallNames) folder.Write(name, OldContent(name));
     fs::last_write_time(folder.native("dialBook.txt"),
                         fs::file_time_type::clock::from_sys(
                             std::chrono::sys_seconds(std::chrono::seconds(1600000001))));
@@ -86,7 +77,7 @@ class InstallationRunLoopback : public FtpServerTest {
   }
 
   void ExpectOldVersionIntact() {
-    for (const std::string& name : kNames) {
+    for (const std::string& name : kInstallNames) {
       EXPECT_TRUE(folder.Read(name) == OldContent(name)) << name << " changed";
     }
   }
@@ -111,10 +102,10 @@ class InstallationRunLoopback : public FtpServerTest {
 TEST_F(InstallationRunLoopback, FirstInstallationIntoAnEmptyFolder) {
   EXPECT_EQ(Run(ServingUser()), RunOutcome::Launched);
   EXPECT_EQ(view.log.lines, Lines{u"> to " + Dir()});
-  for (const std::string& name : kNames) {
+  for (const std::string& name : kInstallNames) {
     EXPECT_TRUE(folder.Read(name) == NewContent(name)) << name << " differs";
   }
-  EXPECT_EQ(folder.Names().size(), std::size(kNames));
+  EXPECT_EQ(folder.Names().size(), std::size(kInstallNames));
   ASSERT_EQ(view.launches.size(), 1u);
   EXPECT_EQ(view.launches[0].file, Dir() + u"Veltrano.exe");
   EXPECT_TRUE(view.Did("close"));
@@ -129,7 +120,7 @@ TEST_F(InstallationRunLoopback, RepeatedInstallation) {
     expected.push_back(u">   \"Die Zieldatei existiert bereits.\"");
   }
   EXPECT_EQ(view.log.lines, expected);
-  for (const std::string& name : kNames) {
+  for (const std::string& name : kInstallNames) {
     EXPECT_TRUE(folder.Read(name) == (IsSideTool(name) ? OldContent(name) : NewContent(name)))
         << name;
   }
@@ -203,8 +194,8 @@ TEST_P(InstallationRunBrokenServer, LeavesTheInstalledFilesByteIdentical) {
   EXPECT_EQ(Run(ServingUser(GetParam().fault), milliseconds(500)), RunOutcome::Stopped);
   ExpectOldVersionIntact();
   for (const std::string& name : folder.Names()) EXPECT_FALSE(name.ends_with(".download"));
-  EXPECT_EQ(folder.Names().size(), std::size(kNames) + 3);  // and the dated copies
-  ASSERT_EQ(view.log.lines.size(), 1 + 2 * std::size(kNames));
+  EXPECT_EQ(folder.Names().size(), std::size(kInstallNames) + 3);  // and the dated copies
+  ASSERT_EQ(view.log.lines.size(), 1 + 2 * std::size(kInstallNames));
   EXPECT_EQ(view.log.lines[1], u"> /Veltrano.exe");
   EXPECT_NE(view.log.lines[2].find(GetParam().reasonPart), Path::npos)
       << Utf16ToUtf8(view.log.lines[2]);
@@ -225,7 +216,7 @@ class InstallationRunUnusualServer : public InstallationRunLoopback,
 TEST_P(InstallationRunUnusualServer, StillInstalls) {
   EXPECT_EQ(Run(ServingUser(GetParam())), RunOutcome::Launched);
   EXPECT_EQ(view.log.lines, Lines{u"> to " + Dir()});
-  for (const std::string& name : kNames) EXPECT_TRUE(folder.Read(name) == NewContent(name));
+  for (const std::string& name : kInstallNames) EXPECT_TRUE(folder.Read(name) == NewContent(name));
 }
 
 INSTANTIATE_TEST_SUITE_P(Servers, InstallationRunUnusualServer,
@@ -257,7 +248,7 @@ TEST_F(InstallationRunLoopback, CancellingMidTransferLeavesTheFolderAsItWas) {
   EXPECT_LT(std::chrono::steady_clock::now() - cancelled, std::chrono::seconds(1));
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
   ExpectOldVersionIntact();
-  EXPECT_EQ(folder.Names().size(), std::size(kNames));
+  EXPECT_EQ(folder.Names().size(), std::size(kInstallNames));
   EXPECT_EQ(view.log.lines, Lines{u"> to " + Dir()});
   EXPECT_EQ(view.events.back(), "still");
 }

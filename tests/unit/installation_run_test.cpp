@@ -9,6 +9,7 @@
 #include "platform/local_file_system.h"
 #include "unit/support/fake_remote_files.h"
 #include "unit/support/forwarding_file_system.h"
+#include "unit/support/install_names.h"
 #include "unit/support/recording_run_view.h"
 #include "unit/support/scratch_folder.h"
 
@@ -18,12 +19,6 @@ namespace {
 namespace fs = std::filesystem;
 using Lines = std::vector<std::u16string>;
 using Events = std::vector<std::string>;
-
-const std::string kNames[] = {
-    "Veltrano.exe", "libeay32.dll", "ssleay32.dll", "runArgs.txt",  "dialBook.txt",
-    "paneSet.txt",  "StampSet.exe", "BlankOut.exe", "Sentinel.exe", "Sentinel_uninstall.exe"};
-const std::string kSideTools[] = {"StampSet.exe", "BlankOut.exe", "Sentinel.exe",
-                                  "Sentinel_uninstall.exe"};
 
 std::string NewContent(const std::string& name) { return "new " + name + std::string(5000, '+'); }
 std::string OldContent(const std::string& name) { return "old " + name; }
@@ -46,7 +41,7 @@ class BackupFailingFileSystem : public ForwardingFileSystem {
 class InstallationRunTest : public ::testing::Test {
  protected:
   InstallationRunTest() {
-    for (const std::string& name : kNames) remote.files["/" + name] = NewContent(name);
+    for (const std::string& name : kInstallNames) remote.files["/" + name] = NewContent(name);
     settings.server = {"ftp.example.com", 21, "files", "not-the-real-one"};
     for (std::string_view name : kAuthenticatedFiles) {
       settings.sha256[std::string(name)] = DigestOf(NewContent(std::string(name)));
@@ -77,7 +72,7 @@ class InstallationRunTest : public ::testing::Test {
   }
 
   void InstallOldVersion() {
-    for (const std::string& name : kNames) folder.Write(name, OldContent(name));
+    for (const std::string& name : kInstallNames) folder.Write(name, OldContent(name));
     fs::last_write_time(folder.native("runArgs.txt"), FileTime(1623752431));
   }
 
@@ -119,8 +114,9 @@ TEST_F(InstallationRunTest, FirstInstallationFetchesAllTenFilesAndStartsTheProdu
                                  "icons", "still", "launch", "close"}));
   EXPECT_EQ(view.log.lines, Lines{u"> to " + Dir()});
   EXPECT_EQ(view.log.selected, 0);
-  for (const std::string& name : kNames) EXPECT_EQ(folder.Read(name), NewContent(name)) << name;
-  EXPECT_EQ(folder.Names().size(), std::size(kNames));  // no dated copies, nothing left over
+  for (const std::string& name : kInstallNames)
+    EXPECT_EQ(folder.Read(name), NewContent(name)) << name;
+  EXPECT_EQ(folder.Names().size(), std::size(kInstallNames));  // no dated copies, nothing left over
   ASSERT_EQ(view.launches.size(), 1u);
   EXPECT_EQ(view.launches[0].file, Dir() + u"Veltrano.exe");
   EXPECT_EQ(view.launches[0].parameters, u"");
@@ -130,7 +126,7 @@ TEST_F(InstallationRunTest, FirstInstallationFetchesAllTenFilesAndStartsTheProdu
   EXPECT_EQ(remote.calls[2], "binary");
   EXPECT_EQ(remote.calls[3], "get /Veltrano.exe");
   EXPECT_EQ(remote.calls.back(), "disconnect");
-  EXPECT_EQ(remote.calls.size(), 3 + std::size(kNames) + 1);
+  EXPECT_EQ(remote.calls.size(), 3 + std::size(kInstallNames) + 1);
 }
 
 TEST_F(InstallationRunTest, AFolderEndingInABackslashIsLeftAsItIs) {
@@ -153,16 +149,14 @@ TEST_F(InstallationRunTest, RepeatedInstallationKeepsDatedCopiesAndNeverReplaces
   }
   EXPECT_EQ(view.log.lines, expected);
   EXPECT_EQ(view.log.selected, static_cast<int>(expected.size()) - 1);
-  for (const std::string& name : kNames) {
-    const bool sideTool =
-        std::find(std::begin(kSideTools), std::end(kSideTools), name) != std::end(kSideTools);
-    EXPECT_EQ(folder.Read(name), sideTool ? OldContent(name) : NewContent(name)) << name;
+  for (const std::string& name : kInstallNames) {
+    EXPECT_EQ(folder.Read(name), IsSideTool(name) ? OldContent(name) : NewContent(name)) << name;
   }
   for (const std::string base : {"runArgs", "dialBook", "paneSet"}) {
     EXPECT_EQ(folder.Read(DatedCopy(base)), OldContent(base + ".txt"));
   }
   EXPECT_EQ(fs::last_write_time(folder.native(DatedCopy("runArgs"))), FileTime(1623752430));
-  EXPECT_EQ(folder.Names().size(), std::size(kNames) + 3);
+  EXPECT_EQ(folder.Names().size(), std::size(kInstallNames) + 3);
   for (const std::string& tool : kSideTools) {
     EXPECT_EQ(std::count(remote.calls.begin(), remote.calls.end(), "get /" + tool), 0) << tool;
   }
@@ -229,7 +223,7 @@ TEST_F(InstallationRunTest, AProductThatIsNotGenuineIsNeverStarted) {
   // The server lets the client in without a session: nothing is fetched, and what lies in the
   // folder decides.
   remote.acceptsConnection = false;
-  for (const std::string& name : kNames) folder.Write(name, NewContent(name));
+  for (const std::string& name : kInstallNames) folder.Write(name, NewContent(name));
   folder.Write("Veltrano.exe", "tampered");
   settings.sha256.erase("ssleay32.dll");
   EXPECT_EQ(Run(), RunOutcome::Stopped);
@@ -244,7 +238,7 @@ TEST_F(InstallationRunTest, AProductThatIsNotGenuineIsNeverStarted) {
 
 TEST_F(InstallationRunTest, AGenuineProductIsStartedEvenWithoutASession) {
   remote.acceptsConnection = false;
-  for (const std::string& name : kNames) folder.Write(name, NewContent(name));
+  for (const std::string& name : kInstallNames) folder.Write(name, NewContent(name));
   EXPECT_EQ(Run(), RunOutcome::Launched);
   EXPECT_TRUE(view.log.lines.empty());
   EXPECT_EQ(remote.calls, Events{"connect ftp.example.com"});
