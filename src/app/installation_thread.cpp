@@ -3,8 +3,8 @@
 #include "app/install_form.h"
 #include "core/error.h"
 #include "core/install/ftp_remote_files.h"
-#include "platform/file_digest.h"
 #include "platform/network.h"
+#include "platform/system_crypto.h"
 
 namespace vi {
 
@@ -27,8 +27,9 @@ DWORD WINAPI InstallationThread::Entry(void* self) {
 void InstallationThread::Run() noexcept {
   try {
     const std::unique_ptr<Network> network = MakeSystemNetwork();
+    const std::unique_ptr<Crypto> crypto = CreateSystemCrypto();
     FtpRemoteFiles remote(*network, {.cancel = &cancel_});
-    InstallationRun run(view_, files_, remote, settings_, &Sha256OfFile, cancel_);
+    InstallationRun run(view_, files_, remote, settings_, *crypto, cancel_);
     outcome_ = run.Execute();
   } catch (...) {
     error_ = std::current_exception();

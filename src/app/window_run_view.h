@@ -32,6 +32,7 @@ class WindowRunView : public RunView {
   std::u16string FolderText() override;
   void SetFolderText(std::u16string text) override;
   void ConfirmNoActiveInstances(Path listFile) override;
+  bool AskRetryFileInUse(std::u16string name, std::vector<std::u16string> programs) override;
   void SetStartEnabled(bool enabled) override;
   void StartBusyIndicator() override;
   void StopBusyIndicator() override;

@@ -22,10 +22,13 @@ class DirectoriesOnly : public FileSystem {
 
   std::unique_ptr<File> OpenExisting(const Path&) override { Unexpected(); }
   std::unique_ptr<File> Create(const Path&) override { Unexpected(); }
+  std::unique_ptr<File> CreateNew(const Path&) override { Unexpected(); }
   ReadResult ReadAll(const Path&, std::string&) override { Unexpected(); }
   bool Exists(const Path&) override { Unexpected(); }
   bool Remove(const Path&) override { Unexpected(); }
   void Replace(const Path&, const Path&) override { Unexpected(); }
+  bool CanReplace(const Path&) override { Unexpected(); }
+  std::vector<std::u16string> ProgramsUsing(const Path&) override { Unexpected(); }
   int MakeDirectory(const Path&) override { Unexpected(); }
   bool CopyModificationTime(const Path&, const Path&) override { Unexpected(); }
   LocalTime Now() override { Unexpected(); }

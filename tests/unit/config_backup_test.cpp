@@ -48,6 +48,7 @@ class BentFileSystem : public ForwardingFileSystem {
       return inner_->Write(data, size);
     }
     std::int64_t Size() override { return inner_->Size() + slip_; }
+    void Flush() override { inner_->Flush(); }
 
    private:
     std::unique_ptr<File> inner_;
@@ -174,6 +175,7 @@ class HugeFileSystem : public ForwardingFileSystem {
     }
     std::size_t Write(const char*, std::size_t size) override { return size; }
     std::int64_t Size() override { return kSize; }
+    void Flush() override {}
 
    private:
     std::int64_t at_ = 0;

@@ -8,13 +8,17 @@
 #include "core/error.h"
 #include "core/install/ftp_remote_files.h"
 #include "core/install/installation_run.h"
-#include "platform/file_digest.h"
+#include "core/trust/base64.h"
+#include "core/trust/der.h"
 #include "platform/local_file_system.h"
 #include "platform/network.h"
+#include "platform/system_crypto.h"
+#include "unit/support/forwarding_file_system.h"
 #include "unit/support/ftp_test_server.h"
 #include "unit/support/install_names.h"
 #include "unit/support/recording_run_view.h"
 #include "unit/support/scratch_folder.h"
+#include "unit/support/signed_release.h"
 
 namespace vi {
 namespace {
@@ -35,15 +39,17 @@ class InstallationRunLoopback : public FtpServerTest {
  protected:
   void SetUp() override {
     FtpServerTest::SetUp();
-    for (std::string_view name : kAuthenticatedFiles) {
-      scratch.Write("digest", NewContent(std::string(name)));
-      settings.sha256[std::string(name)] = *Sha256OfFile(scratch.path(u"digest"));
-    }
+    settings.vendorKey = ParseP256PublicKey(*DecodeBase64(vendor.PublicKeyBase64()));
+    for (const std::string& name : kInstallNames) release[name] = NewContent(name);
   }
 
+  // A user whose home holds the release, its list and the list's signature.
   FtpTestUser ServingUser(std::string_view fault = "plain") {
     FtpTestUser user = NewUser(fault);
-    for (const std::string& name : kInstallNames) user.AddFile(name, NewContent(name));
+    for (const auto& [name, bytes] : release) user.AddFile(name, bytes);
+    const SignedList signedList = SignRelease(vendor, release);
+    user.AddFile("SHA256SUMS", signedList.list);
+    user.AddFile("SHA256SUMS.sig", signedList.signature);
     return user;
   }
 
@@ -52,10 +58,10 @@ class InstallationRunLoopback : public FtpServerTest {
     return RunAgainst(idle);
   }
 
-  RunOutcome RunAgainst(milliseconds idle = milliseconds(5000)) {
+  RunOutcome RunAgainst(milliseconds idle = milliseconds(5000), FileSystem* through = nullptr) {
     FtpRemoteFiles remote(
         *network, {.connectTimeout = milliseconds(5000), .idleTimeout = idle, .cancel = &cancel});
-    InstallationRun run(view, *files, remote, settings, &Sha256OfFile, cancel);
+    InstallationRun run(view, through ? *through : *files, remote, settings, *crypto, cancel);
     const RunOutcome outcome = run.Execute();
     EXPECT_FALSE(remote.Connected());
     return outcome;
@@ -66,6 +72,13 @@ class InstallationRunLoopback : public FtpServerTest {
     fs::last_write_time(folder.native("dialBook.txt"),
                         fs::file_time_type::clock::from_sys(
                             std::chrono::sys_seconds(std::chrono::seconds(1600000001))));
+    before = folder.Contents();
+  }
+
+  // Byte-identical, no file of ours left behind, the product not started.
+  void ExpectFolderAsBefore() {
+    EXPECT_EQ(folder.Contents(), before);
+    EXPECT_FALSE(view.Did("launch"));
   }
 
   std::string DatedCopy(const std::string& base) {
@@ -76,11 +89,6 @@ class InstallationRunLoopback : public FtpServerTest {
     return "";
   }
 
-  void ExpectOldVersionIntact() {
-    for (const std::string& name : kInstallNames) {
-      EXPECT_TRUE(folder.Read(name) == OldContent(name)) << name << " changed";
-    }
-  }
 
   void ExpectNoPasswordShown() {
     const std::u16string password = Password();
@@ -90,10 +98,13 @@ class InstallationRunLoopback : public FtpServerTest {
 
   Path Dir() const { return folder.path() + u"\\"; }
 
+  VendorKey vendor;
+  ReleaseFiles release;
+  std::unique_ptr<Crypto> crypto = CreateSystemCrypto();
   std::unique_ptr<Network> network = MakeSystemNetwork();
   std::unique_ptr<FileSystem> files = CreateLocalFileSystem();
   ScratchFolder folder;
-  ScratchFolder scratch;
+  std::map<std::string, std::string> before;
   RecordingRunView view{folder.path()};
   InstallerSettings settings;
   CancelToken cancel;
@@ -133,19 +144,93 @@ TEST_F(InstallationRunLoopback, RepeatedInstallation) {
   EXPECT_TRUE(view.Did("launch"));
 }
 
-TEST_F(InstallationRunLoopback, TheServerLacksPaneSet) {
+TEST_F(InstallationRunLoopback, ARequiredFileMissingAfterThreeWereStagedChangesNothing) {
   InstallOldVersion();
   const FtpTestUser user = ServingUser();
-  fs::remove(user.home / "paneSet.txt");
+  fs::remove(user.home / "runArgs.txt");
   EXPECT_EQ(Run(user), RunOutcome::Stopped);
-  ASSERT_GE(view.log.lines.size(), 3u);
-  EXPECT_EQ(view.log.lines[1], u"> /paneSet.txt");
-  EXPECT_NE(view.log.lines[2].find(u"Datei nicht gefunden: /paneSet.txt (550"), Path::npos)
+  ASSERT_EQ(view.log.lines.size(), 3u);
+  EXPECT_EQ(view.log.lines[1], u"> /runArgs.txt");
+  EXPECT_NE(view.log.lines[2].find(u"Datei nicht gefunden: /runArgs.txt (550"), Path::npos)
       << Utf16ToUtf8(view.log.lines[2]);
-  EXPECT_EQ(folder.Read("paneSet.txt"), OldContent("paneSet.txt"));
-  EXPECT_EQ(folder.Read(DatedCopy("paneSet")), OldContent("paneSet.txt"));
+  ExpectFolderAsBefore();
   EXPECT_TRUE(view.Did("icons"));
   EXPECT_TRUE(view.Did("stop message"));
+}
+
+TEST_F(InstallationRunLoopback, AListThatIsNotTheVendorsChangesNothing) {
+  InstallOldVersion();
+  VendorKey other;
+  const SignedList good = SignRelease(vendor, release);
+  struct Case {
+    const char* what;
+    std::optional<std::string> list, signature;
+    std::u16string reasonPart;
+  };
+  const Case cases[] = {
+      {"signed by another key", good.list, SignRelease(other, release).signature,
+       u"Signatur der Dateiliste stimmt nicht"},
+      {"changed after signing", good.list + "0", good.signature,
+       u"Signatur der Dateiliste stimmt nicht"},
+      {"list missing", std::nullopt, good.signature, u"Datei nicht gefunden: /SHA256SUMS (550"},
+      {"signature missing", good.list, std::nullopt,
+       u"Datei nicht gefunden: /SHA256SUMS.sig (550"},
+      {"empty list", "", vendor.Sign(""), u"Die Dateiliste ist leer."},
+  };
+  for (const Case& c : cases) {
+    view = RecordingRunView(folder.path());
+    const FtpTestUser user = ServingUser();
+    fs::remove(user.home / "SHA256SUMS");
+    fs::remove(user.home / "SHA256SUMS.sig");
+    if (c.list) user.AddFile("SHA256SUMS", *c.list);
+    if (c.signature) user.AddFile("SHA256SUMS.sig", *c.signature);
+    EXPECT_EQ(Run(user), RunOutcome::Stopped) << c.what;
+    ExpectFolderAsBefore();
+    ASSERT_EQ(view.log.lines.size(), 3u) << c.what;
+    EXPECT_NE(view.log.lines[2].find(c.reasonPart), Path::npos) << Utf16ToUtf8(view.log.lines[2]);
+    EXPECT_TRUE(view.Did("stop message"));
+  }
+}
+
+TEST_F(InstallationRunLoopback, ASideToolThatDiffersFromTheListIsNamedAndNothingIsReplaced) {
+  InstallOldVersion();
+  fs::remove(folder.native("BlankOut.exe"));
+  before = folder.Contents();
+  const FtpTestUser user = ServingUser();
+  user.AddFile("BlankOut.exe", NewContent("BlankOut.exe") + "!");
+  EXPECT_EQ(Run(user), RunOutcome::Stopped);
+  ExpectFolderAsBefore();
+  EXPECT_EQ(view.log.lines.end()[-2], u"> /BlankOut.exe");
+  EXPECT_EQ(view.log.lines.back(),
+            u">   \"Die Prüfsumme der Datei stimmt nicht mit der Dateiliste überein.\"");
+}
+
+// Refuses to move staged files over one installed file, as a file held by a program would.
+class OneFileStuck : public ForwardingFileSystem {
+ public:
+  OneFileStuck(FileSystem& inner, Path stuck) : ForwardingFileSystem(inner), stuck_(stuck) {}
+  void Replace(const Path& from, const Path& to) override {
+    if (to == stuck_ && from.ends_with(u".staged")) throw InstallerError(u"Zugriff verweigert");
+    ForwardingFileSystem::Replace(from, to);
+  }
+
+ private:
+  Path stuck_;
+};
+
+TEST_F(InstallationRunLoopback, AReplacementThatFailsHalfWayPutsEveryReplacedFileBack) {
+  InstallOldVersion();
+  OneFileStuck stuck(*files, Dir() + u"paneSet.txt");
+  const FtpTestUser user = ServingUser();
+  settings.server = {"127.0.0.1", port_, Utf16ToUtf8(user.name), Utf16ToUtf8(Password())};
+  EXPECT_EQ(RunAgainst(milliseconds(5000), &stuck), RunOutcome::Stopped);
+  for (const std::string& name : kInstallNames) {
+    EXPECT_EQ(folder.Read(name), OldContent(name)) << name;
+  }
+  for (const std::string& name : folder.Names()) {
+    EXPECT_FALSE(name.ends_with(".staged") || name.ends_with(".old")) << name;
+  }
+  EXPECT_EQ(view.log.lines.back(), u">   \"Zugriff verweigert\"");
   EXPECT_FALSE(view.Did("launch"));
 }
 
@@ -192,10 +277,8 @@ class InstallationRunBrokenServer : public InstallationRunLoopback,
 TEST_P(InstallationRunBrokenServer, LeavesTheInstalledFilesByteIdentical) {
   InstallOldVersion();
   EXPECT_EQ(Run(ServingUser(GetParam().fault), milliseconds(500)), RunOutcome::Stopped);
-  ExpectOldVersionIntact();
-  for (const std::string& name : folder.Names()) EXPECT_FALSE(name.ends_with(".download"));
-  EXPECT_EQ(folder.Names().size(), std::size(kInstallNames) + 3);  // and the dated copies
-  ASSERT_EQ(view.log.lines.size(), 1 + 2 * std::size(kInstallNames));
+  ExpectFolderAsBefore();
+  ASSERT_EQ(view.log.lines.size(), 3u);
   EXPECT_EQ(view.log.lines[1], u"> /Veltrano.exe");
   EXPECT_NE(view.log.lines[2].find(GetParam().reasonPart), Path::npos)
       << Utf16ToUtf8(view.log.lines[2]);
@@ -222,18 +305,6 @@ TEST_P(InstallationRunUnusualServer, StillInstalls) {
 INSTANTIATE_TEST_SUITE_P(Servers, InstallationRunUnusualServer,
                          ::testing::Values("pasv2", "noepsv", "multiline"));
 
-TEST_F(InstallationRunLoopback, ATamperedProductIsNotInstalledNorStarted) {
-  InstallOldVersion();
-  const FtpTestUser user = ServingUser();
-  user.AddFile("Veltrano.exe", NewContent("Veltrano.exe") + "appended");
-  EXPECT_EQ(Run(user), RunOutcome::Stopped);
-  EXPECT_EQ(view.log.lines[1], u"> /Veltrano.exe");
-  EXPECT_EQ(view.log.lines[2], u">   \"Die Prüfsumme der Datei stimmt nicht.\"");
-  EXPECT_EQ(folder.Read("Veltrano.exe"), OldContent("Veltrano.exe"));
-  EXPECT_FALSE(view.Did("launch"));
-  EXPECT_TRUE(view.Did("stop message"));
-}
-
 TEST_F(InstallationRunLoopback, CancellingMidTransferLeavesTheFolderAsItWas) {
   InstallOldVersion();
   const auto start = std::chrono::steady_clock::now();
@@ -247,8 +318,7 @@ TEST_F(InstallationRunLoopback, CancellingMidTransferLeavesTheFolderAsItWas) {
   EXPECT_EQ(Run(ServingUser("throttle")), RunOutcome::Cancelled);
   EXPECT_LT(std::chrono::steady_clock::now() - cancelled, std::chrono::seconds(1));
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
-  ExpectOldVersionIntact();
-  EXPECT_EQ(folder.Names().size(), std::size(kInstallNames));
+  ExpectFolderAsBefore();
   EXPECT_EQ(view.log.lines, Lines{u"> to " + Dir()});
   EXPECT_EQ(view.events.back(), "still");
 }

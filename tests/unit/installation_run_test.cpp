@@ -4,14 +4,18 @@
 
 #include <chrono>
 #include <filesystem>
+#include <set>
 
-#include "platform/file_digest.h"
+#include "core/trust/base64.h"
+#include "core/trust/der.h"
 #include "platform/local_file_system.h"
+#include "platform/system_crypto.h"
 #include "unit/support/fake_remote_files.h"
 #include "unit/support/forwarding_file_system.h"
 #include "unit/support/install_names.h"
 #include "unit/support/recording_run_view.h"
 #include "unit/support/scratch_folder.h"
+#include "unit/support/signed_release.h"
 
 namespace vi {
 namespace {
@@ -28,42 +32,106 @@ fs::file_time_type FileTime(std::int64_t secondsSinceEpoch) {
       std::chrono::system_clock::time_point(std::chrono::seconds(secondsSinceEpoch)));
 }
 
-// Fails the dated copies of the configuration files as a full disk would.
-class BackupFailingFileSystem : public ForwardingFileSystem {
+bool IsOurTemporaryName(const std::string& name) {
+  return name.ends_with(".staged") || name.ends_with(".old");
+}
+
+// Bends single calls of the real file system.
+class BendingFileSystem : public ForwardingFileSystem {
  public:
   using ForwardingFileSystem::ForwardingFileSystem;
   std::unique_ptr<File> Create(const Path& path) override {
-    if (path.find(u"runArgs ") != Path::npos) throw InstallerError(u"Der Datenträger ist voll.");
+    if (onCreate) onCreate(path);
     return ForwardingFileSystem::Create(path);
   }
+  std::unique_ptr<File> OpenExisting(const Path& path) override {
+    auto file = ForwardingFileSystem::OpenExisting(path);
+    if (file && path.ends_with(u"\\" + sizeSlipsOf)) return std::make_unique<Slipping>(std::move(file));
+    return file;
+  }
+  std::unique_ptr<File> CreateNew(const Path& path) override {
+    return std::make_unique<Recorded>(ForwardingFileSystem::CreateNew(path), *this, path);
+  }
+  void Replace(const Path& from, const Path& to) override {
+    if (onReplace) onReplace(from, to);
+    ForwardingFileSystem::Replace(from, to);
+  }
+  bool CanReplace(const Path& path) override {
+    return !held.contains(path) && ForwardingFileSystem::CanReplace(path);
+  }
+  std::vector<std::u16string> ProgramsUsing(const Path& path) override {
+    return held.contains(path) ? std::vector<std::u16string>{u"Veltrano", u"Editor"}
+                               : std::vector<std::u16string>{};
+  }
+
+  std::function<void(const Path&)> onCreate;
+  std::function<void(const Path& from, const Path& to)> onReplace;
+  std::u16string sizeSlipsOf;  // its size is told one byte larger than it is
+  std::set<Path> held;         // held open by another program
+  std::set<Path> flushed;      // staged files flushed after their last write
+
+ private:
+  class Slipping : public File {
+   public:
+    explicit Slipping(std::unique_ptr<File> inner) : inner_(std::move(inner)) {}
+    std::size_t Read(char* b, std::size_t c) override { return inner_->Read(b, c); }
+    std::size_t Write(const char* d, std::size_t s) override { return inner_->Write(d, s); }
+    std::int64_t Size() override { return inner_->Size() + 1; }
+    void Flush() override { inner_->Flush(); }
+
+   private:
+    std::unique_ptr<File> inner_;
+  };
+  class Recorded : public File {
+   public:
+    Recorded(std::unique_ptr<File> inner, BendingFileSystem& owner, Path path)
+        : inner_(std::move(inner)), owner_(owner), path_(std::move(path)) {}
+    std::size_t Read(char* b, std::size_t c) override { return inner_->Read(b, c); }
+    std::size_t Write(const char* d, std::size_t s) override {
+      owner_.flushed.erase(path_);
+      return inner_->Write(d, s);
+    }
+    std::int64_t Size() override { return inner_->Size(); }
+    void Flush() override {
+      inner_->Flush();
+      owner_.flushed.insert(path_);
+    }
+
+   private:
+    std::unique_ptr<File> inner_;
+    BendingFileSystem& owner_;
+    Path path_;
+  };
 };
 
 class InstallationRunTest : public ::testing::Test {
  protected:
   InstallationRunTest() {
-    for (const std::string& name : kInstallNames) remote.files["/" + name] = NewContent(name);
+    for (const std::string& name : kInstallNames) release[name] = NewContent(name);
     settings.server = {"ftp.example.com", 21, "files", "not-the-real-one"};
-    for (std::string_view name : kAuthenticatedFiles) {
-      settings.sha256[std::string(name)] = DigestOf(NewContent(std::string(name)));
-    }
+    settings.vendorKey = ParseP256PublicKey(*DecodeBase64(vendor.PublicKeyBase64()));
+    Publish();
   }
 
-  std::string DigestOf(const std::string& bytes) {
-    scratch.Write("digest", bytes);
-    return *Sha256OfFile(scratch.path(u"digest"));
+  // Puts the release, its list and the list's signature on the server.
+  void Publish() {
+    const SignedList signedList = SignRelease(vendor, release);
+    for (const auto& [name, bytes] : release) remote.files["/" + name] = bytes;
+    remote.files["/SHA256SUMS"] = signedList.list;
+    remote.files["/SHA256SUMS.sig"] = signedList.signature;
   }
 
-  RunOutcome Run(FileSystem* through = nullptr) {
-    InstallationRun run(view, through ? *through : *files, remote, settings, &Sha256OfFile, cancel);
+  RunOutcome Run() {
+    InstallationRun run(view, bending, remote, settings, *crypto, cancel);
     const RunOutcome outcome = run.Execute();
     succeeded = run.RunSucceeded();
     return outcome;
   }
 
   // The message of the error that broke the run off.
-  std::u16string BrokenOff(FileSystem* through = nullptr) {
+  std::u16string BrokenOff() {
     try {
-      Run(through);
+      Run();
     } catch (const InstallerError& error) {
       return error.message();
     }
@@ -74,6 +142,7 @@ class InstallationRunTest : public ::testing::Test {
   void InstallOldVersion() {
     for (const std::string& name : kInstallNames) folder.Write(name, OldContent(name));
     fs::last_write_time(folder.native("runArgs.txt"), FileTime(1623752431));
+    before = folder.Contents();
   }
 
   // The name of the one dated copy of `base` in the folder.
@@ -86,18 +155,28 @@ class InstallationRunTest : public ::testing::Test {
     return copies.empty() ? "" : copies.front();
   }
 
-  bool HasPartialFiles() {
+  std::vector<std::string> TemporaryFiles() {
+    std::vector<std::string> names;
     for (const std::string& name : folder.Names()) {
-      if (name.ends_with(".download")) return true;
+      if (IsOurTemporaryName(name)) names.push_back(name);
     }
-    return false;
+    return names;
+  }
+
+  void ExpectFolderAsBefore() {
+    EXPECT_EQ(folder.Contents(), before);
+    EXPECT_FALSE(view.Did("launch"));
   }
 
   Path Dir() const { return folder.path() + u"\\"; }
 
+  VendorKey vendor;
+  ReleaseFiles release;
+  std::unique_ptr<Crypto> crypto = CreateSystemCrypto();
   std::unique_ptr<FileSystem> files = CreateLocalFileSystem();
+  BendingFileSystem bending{*files};
   ScratchFolder folder;
-  ScratchFolder scratch;
+  std::map<std::string, std::string> before;
   RecordingRunView view{folder.path()};
   FakeRemoteFiles remote;
   InstallerSettings settings;
@@ -105,7 +184,7 @@ class InstallationRunTest : public ::testing::Test {
   bool succeeded = false;
 };
 
-TEST_F(InstallationRunTest, FirstInstallationFetchesAllTenFilesAndStartsTheProduct) {
+TEST_F(InstallationRunTest, FirstInstallationFetchesTheListThenAllTenFilesAndStartsTheProduct) {
   EXPECT_EQ(Run(), RunOutcome::Launched);
   EXPECT_TRUE(succeeded);
 
@@ -113,20 +192,17 @@ TEST_F(InstallationRunTest, FirstInstallationFetchesAllTenFilesAndStartsTheProdu
   EXPECT_EQ(view.events, (Events{"folder " + dir, "confirm " + dir + "VELul.txt", "disable", "busy",
                                  "icons", "still", "launch", "close"}));
   EXPECT_EQ(view.log.lines, Lines{u"> to " + Dir()});
-  EXPECT_EQ(view.log.selected, 0);
   for (const std::string& name : kInstallNames)
     EXPECT_EQ(folder.Read(name), NewContent(name)) << name;
   EXPECT_EQ(folder.Names().size(), std::size(kInstallNames));  // no dated copies, nothing left over
   ASSERT_EQ(view.launches.size(), 1u);
   EXPECT_EQ(view.launches[0].file, Dir() + u"Veltrano.exe");
-  EXPECT_EQ(view.launches[0].parameters, u"");
   EXPECT_EQ(view.launches[0].directory, Dir());
-  EXPECT_EQ(remote.calls.front(), "connect ftp.example.com");
-  EXPECT_EQ(remote.calls[1], "cd /");
-  EXPECT_EQ(remote.calls[2], "binary");
-  EXPECT_EQ(remote.calls[3], "get /Veltrano.exe");
+  const Events start{"connect ftp.example.com", "cd /", "binary", "get /SHA256SUMS",
+                     "get /SHA256SUMS.sig", "get /Veltrano.exe"};
+  EXPECT_EQ(Events(remote.calls.begin(), remote.calls.begin() + 6), start);
   EXPECT_EQ(remote.calls.back(), "disconnect");
-  EXPECT_EQ(remote.calls.size(), 3 + std::size(kInstallNames) + 1);
+  EXPECT_EQ(remote.calls.size(), 5 + std::size(kInstallNames) + 1);
 }
 
 TEST_F(InstallationRunTest, AFolderEndingInABackslashIsLeftAsItIs) {
@@ -148,7 +224,6 @@ TEST_F(InstallationRunTest, RepeatedInstallationKeepsDatedCopiesAndNeverReplaces
     expected.push_back(u">   \"Die Zieldatei existiert bereits.\"");
   }
   EXPECT_EQ(view.log.lines, expected);
-  EXPECT_EQ(view.log.selected, static_cast<int>(expected.size()) - 1);
   for (const std::string& name : kInstallNames) {
     EXPECT_EQ(folder.Read(name), IsSideTool(name) ? OldContent(name) : NewContent(name)) << name;
   }
@@ -163,85 +238,220 @@ TEST_F(InstallationRunTest, RepeatedInstallationKeepsDatedCopiesAndNeverReplaces
   EXPECT_TRUE(view.Did("launch"));
 }
 
-TEST_F(InstallationRunTest, AMissingConfigurationFileStopsTheRunButKeepsTheOldOne) {
-  for (const std::string name : {"runArgs.txt", "dialBook.txt", "paneSet.txt"}) {
-    folder.Write(name, OldContent(name));
-  }
-  remote.files.erase("/paneSet.txt");
+TEST_F(InstallationRunTest, ARequiredFileMissingAfterThreeWereStagedChangesNothing) {
+  InstallOldVersion();
+  remote.files.erase("/runArgs.txt");
+  std::vector<std::string> stagedMeanwhile;
+  remote.onRetrieved = [&](const std::string& path) {
+    if (path == "/ssleay32.dll") stagedMeanwhile = TemporaryFiles();
+  };
   EXPECT_EQ(Run(), RunOutcome::Stopped);
   EXPECT_FALSE(succeeded);
 
-  EXPECT_EQ(view.log.lines, (Lines{u"> to " + Dir(), u"> /paneSet.txt",
-                                   u">   \"550 /paneSet.txt: No such file.\""}));
+  EXPECT_EQ(stagedMeanwhile.size(), 3u);
+  EXPECT_EQ(view.log.lines, (Lines{u"> to " + Dir(), u"> /runArgs.txt",
+                                   u">   \"550 /runArgs.txt: No such file.\""}));
   EXPECT_EQ(view.selections, (std::vector<int>{0, 2}));  // never the source line
-  EXPECT_EQ(folder.Read("paneSet.txt"), OldContent("paneSet.txt"));
-  EXPECT_EQ(folder.Read(DatedCopy("paneSet")), OldContent("paneSet.txt"));
-  for (const std::string& tool : kSideTools) EXPECT_EQ(folder.Read(tool), NewContent(tool));
-  EXPECT_FALSE(HasPartialFiles());
+  ExpectFolderAsBefore();  // no staged file, no dated copy
   EXPECT_TRUE(view.Did("icons"));
   EXPECT_TRUE(view.Did("stop message"));
-  EXPECT_FALSE(view.Did("launch"));
   EXPECT_FALSE(view.Did("enable"));
 }
 
-TEST_F(InstallationRunTest, ATransferCutOffLeavesThePreviousFileByteIdentical) {
+TEST_F(InstallationRunTest, StagingFilesHaveNamesNobodyGuessesAndAreFlushedBeforeTheyAreUsed) {
+  std::vector<std::string> stagingNames;
+  remote.onRetrieved = [&](const std::string& path) {
+    if (path == "/Veltrano.exe") stagingNames.push_back(TemporaryFiles().at(0));
+  };
+  bending.onReplace = [&](const Path& from, const Path&) {
+    if (from.ends_with(u".staged")) EXPECT_TRUE(bending.flushed.contains(from)) << "not flushed";
+  };
+  EXPECT_EQ(Run(), RunOutcome::Launched);
+  for (const std::string& name : kInstallNames) folder.Write(name, "");
+  fs::remove(folder.native("StampSet.exe"));
+  EXPECT_EQ(Run(), RunOutcome::Launched);
+
+  ASSERT_EQ(stagingNames.size(), 2u);
+  EXPECT_NE(stagingNames[0], stagingNames[1]);
+  for (const std::string& name : stagingNames) {
+    EXPECT_EQ(name.size(), std::string("Veltrano.exe.").size() + 32 + std::string(".staged").size());
+    EXPECT_TRUE(name.starts_with("Veltrano.exe.")) << name;
+  }
+  EXPECT_EQ(bending.flushed.size(), std::size(kInstallNames) + 7);
+}
+
+TEST_F(InstallationRunTest, ATransferCutOffChangesNothing) {
   InstallOldVersion();
   remote.cutAfterHalf = "/Veltrano.exe";
-  remote.onCut = [&] {
-    EXPECT_EQ(folder.Read("Veltrano.exe"), OldContent("Veltrano.exe"));
-    EXPECT_TRUE(HasPartialFiles());
-  };
+  remote.onCut = [&] { EXPECT_EQ(TemporaryFiles().size(), 1u); };
   EXPECT_EQ(Run(), RunOutcome::Stopped);
-  EXPECT_EQ(folder.Read("Veltrano.exe"), OldContent("Veltrano.exe"));
-  EXPECT_FALSE(HasPartialFiles());
+  ExpectFolderAsBefore();
   EXPECT_EQ(view.log.lines[1], u"> /Veltrano.exe");
   EXPECT_EQ(view.log.lines[2], u">   \"426 Verbindung unterbrochen.\"");
-  EXPECT_EQ(folder.Read("libeay32.dll"), NewContent("libeay32.dll"));
-  EXPECT_FALSE(view.Did("launch"));
 }
 
-TEST_F(InstallationRunTest, ADownloadWithTheWrongDigestIsAFailedDownload) {
+TEST_F(InstallationRunTest, AFileThatDiffersFromTheListIsNotInstalledAndNothingElseIs) {
   InstallOldVersion();
-  remote.files["/libeay32.dll"] = "tampered";
-  EXPECT_EQ(Run(), RunOutcome::Stopped);
-  EXPECT_EQ(view.log.lines[1], u"> /libeay32.dll");
-  EXPECT_EQ(view.log.lines[2], u">   \"Die Prüfsumme der Datei stimmt nicht.\"");
-  EXPECT_EQ(folder.Read("libeay32.dll"), OldContent("libeay32.dll"));
-  EXPECT_FALSE(HasPartialFiles());
-  EXPECT_FALSE(view.Did("launch"));
+  fs::remove(folder.native("StampSet.exe"));  // side tools are fetched only where missing
+  before = folder.Contents();
+  for (const std::string name : {"libeay32.dll", "StampSet.exe"}) {
+    view = RecordingRunView(folder.path());
+    remote.files["/" + name] = NewContent(name) + "tampered";
+    EXPECT_EQ(Run(), RunOutcome::Stopped) << name;
+    ExpectFolderAsBefore();
+    EXPECT_EQ(view.log.lines.end()[-2], u"> /" + Utf8ToUtf16(name));
+    EXPECT_EQ(view.log.lines.back(),
+              u">   \"Die Prüfsumme der Datei stimmt nicht mit der Dateiliste überein.\"");
+    remote.files["/" + name] = NewContent(name);
+  }
 }
 
-TEST_F(InstallationRunTest, DigestsOfOtherFilesAreCheckedWhenGiven) {
-  settings.sha256["paneSet.txt"] = DigestOf("what the vendor published");
+TEST_F(InstallationRunTest, AFileOnTheServerButNotInTheListIsNotInstalled) {
+  release.erase("BlankOut.exe");
+  Publish();
   EXPECT_EQ(Run(), RunOutcome::Stopped);
-  EXPECT_EQ(view.log.lines, (Lines{u"> to " + Dir(), u"> /paneSet.txt",
-                                   u">   \"Die Prüfsumme der Datei stimmt nicht.\""}));
-  EXPECT_FALSE(folder.Has("paneSet.txt"));
+  EXPECT_TRUE(folder.Names().empty());
+  EXPECT_EQ(view.log.lines, (Lines{u"> to " + Dir(), u"> /BlankOut.exe",
+                                   u">   \"Die Datei fehlt in der Dateiliste.\""}));
 }
 
-TEST_F(InstallationRunTest, AProductThatIsNotGenuineIsNeverStarted) {
-  // The server lets the client in without a session: nothing is fetched, and what lies in the
-  // folder decides.
+TEST_F(InstallationRunTest, AListThatIsNotTheVendorsChangesNothing) {
+  VendorKey other;
+  const SignedList good = SignRelease(vendor, release);
+  struct Case {
+    const char* what;
+    std::optional<std::string> list, signature;
+    std::u16string logged, reasonPart;
+  };
+  const Case cases[] = {
+      {"signed by another key", good.list, SignRelease(other, release).signature, u"SHA256SUMS",
+       u"Die Signatur der Dateiliste stimmt nicht."},
+      {"changed after signing", good.list + "\n", good.signature, u"SHA256SUMS",
+       u"Die Signatur der Dateiliste stimmt nicht."},
+      {"list missing", std::nullopt, good.signature, u"SHA256SUMS", u"550 /SHA256SUMS"},
+      {"signature missing", good.list, std::nullopt, u"SHA256SUMS.sig", u"550 /SHA256SUMS.sig"},
+      {"empty list", "", vendor.Sign(""), u"SHA256SUMS", u"Die Dateiliste ist leer."},
+      {"signature not DER", good.list, "garbage", u"SHA256SUMS", u"keine gültige ECDSA-Form"},
+      {"list too large", std::string(kMaxChecksumList + 1, '\n'), good.signature, u"SHA256SUMS",
+       u"zu groß"},
+  };
+  InstallOldVersion();
+  for (const Case& c : cases) {
+    view = RecordingRunView(folder.path());
+    remote.calls.clear();
+    remote.files.erase("/SHA256SUMS");
+    remote.files.erase("/SHA256SUMS.sig");
+    if (c.list) remote.files["/SHA256SUMS"] = *c.list;
+    if (c.signature) remote.files["/SHA256SUMS.sig"] = *c.signature;
+    EXPECT_EQ(Run(), RunOutcome::Stopped) << c.what;
+    ExpectFolderAsBefore();
+    ASSERT_EQ(view.log.lines.size(), 3u) << c.what;
+    EXPECT_EQ(view.log.lines[1], u"> /" + c.logged) << c.what;
+    EXPECT_NE(view.log.lines[2].find(c.reasonPart), Path::npos) << Utf16ToUtf8(view.log.lines[2]);
+    EXPECT_TRUE(view.Did("stop message"));
+    EXPECT_EQ(std::count(remote.calls.begin(), remote.calls.end(), "get /Veltrano.exe"), 0);
+  }
+}
+
+TEST_F(InstallationRunTest, WithoutAVerifiedListTheProductIsNeverStarted) {
+  // The server lets the client in without a session: nothing is fetched, not even the list.
   remote.acceptsConnection = false;
   for (const std::string& name : kInstallNames) folder.Write(name, NewContent(name));
-  folder.Write("Veltrano.exe", "tampered");
-  settings.sha256.erase("ssleay32.dll");
   EXPECT_EQ(Run(), RunOutcome::Stopped);
-  EXPECT_TRUE(succeeded);
   EXPECT_EQ(view.log.lines,
-            (Lines{u"> Veltrano.exe: Prüfsumme stimmt nicht, das Programm wird nicht gestartet",
-                   u"> ssleay32.dll: keine Prüfsumme in den Einstellungen"}));
-  EXPECT_TRUE(view.Did("stop message"));
+            Lines{u"> Veltrano.exe: keine geprüfte Dateiliste, das Programm wird nicht gestartet"});
   EXPECT_FALSE(view.Did("launch"));
-  EXPECT_FALSE(view.Did("icons"));
 }
 
-TEST_F(InstallationRunTest, AGenuineProductIsStartedEvenWithoutASession) {
-  remote.acceptsConnection = false;
-  for (const std::string& name : kInstallNames) folder.Write(name, NewContent(name));
+TEST_F(InstallationRunTest, AProductChangedAfterItsReplacementIsNotStarted) {
+  view.onCreateIcons = [&] { folder.Write("Veltrano.exe", "swapped"); };
+  EXPECT_EQ(Run(), RunOutcome::Stopped);
+  EXPECT_EQ(view.log.lines.back(),
+            u"> Veltrano.exe: Prüfsumme stimmt nicht, das Programm wird nicht gestartet");
+  EXPECT_FALSE(view.Did("launch"));
+}
+
+TEST_F(InstallationRunTest, ADatedCopyThatFailsKeepsEveryFileAsItWas) {
+  struct Case {
+    const char* what;
+    std::function<void()> bend;
+    std::u16string reasonPart;
+  };
+  const Case cases[] = {
+      {"the copy cannot be created",
+       [&] {
+         bending.onCreate = [](const Path& path) {
+           if (path.find(u"dialBook ") != Path::npos) {
+             throw InstallerError(u"Der Datenträger ist voll.");
+           }
+         };
+       },
+       u"Der Datenträger ist voll."},
+      {"the copy comes out short", [&] { bending.sizeSlipsOf = u"dialBook.txt"; },
+       u"Die datierte Kopie ist nicht vollständig"},
+  };
+  InstallOldVersion();
+  for (const Case& c : cases) {
+    view = RecordingRunView(folder.path());
+    bending.onCreate = nullptr;
+    bending.sizeSlipsOf.clear();
+    c.bend();
+    EXPECT_EQ(Run(), RunOutcome::Stopped) << c.what;
+    EXPECT_FALSE(succeeded);
+    EXPECT_EQ(view.log.lines.at(9), u"> /dialBook.txt") << c.what;
+    EXPECT_NE(view.log.lines.at(10).find(c.reasonPart), Path::npos) << c.what;
+    for (const std::string& name : kInstallNames) EXPECT_EQ(folder.Read(name), OldContent(name));
+    EXPECT_TRUE(TemporaryFiles().empty());
+    EXPECT_FALSE(remote.connected);
+  }
+}
+
+TEST_F(InstallationRunTest, AReplacementThatFailsHalfWayPutsEveryReplacedFileBack) {
+  InstallOldVersion();
+  bending.onReplace = [&](const Path& from, const Path& to) {
+    if (from.ends_with(u".staged") && to == Dir() + u"dialBook.txt") {
+      throw InstallerError(u"Zugriff verweigert");
+    }
+  };
+  EXPECT_EQ(Run(), RunOutcome::Stopped);
+  EXPECT_FALSE(succeeded);
+  for (const std::string& name : kInstallNames) EXPECT_EQ(folder.Read(name), OldContent(name));
+  EXPECT_TRUE(TemporaryFiles().empty());
+  EXPECT_EQ(view.log.lines.end()[-2], u"> /dialBook.txt");
+  EXPECT_EQ(view.log.lines.back(), u">   \"Zugriff verweigert\"");
+  EXPECT_TRUE(view.Did("stop message"));
+}
+
+TEST_F(InstallationRunTest, AFileInUseIsAskedAboutBeforeAnythingIsFetched) {
+  InstallOldVersion();
+  bending.held.insert(Dir() + u"libeay32.dll");
+  EXPECT_EQ(Run(), RunOutcome::Cancelled);  // no answer is Cancel
+  ExpectFolderAsBefore();
+  EXPECT_TRUE(remote.calls.empty());
+  ASSERT_EQ(view.inUseQuestions.size(), 1u);
+  EXPECT_EQ(view.inUseQuestions[0].name, u"libeay32.dll");
+  EXPECT_EQ(view.inUseQuestions[0].programs, (std::vector<std::u16string>{u"Veltrano", u"Editor"}));
+  EXPECT_FALSE(view.Did("disable"));
+
+  int asked = 0;
+  view.onFileInUse = [&] {
+    if (++asked == 2) bending.held.clear();
+    return true;
+  };
   EXPECT_EQ(Run(), RunOutcome::Launched);
-  EXPECT_TRUE(view.log.lines.empty());
-  EXPECT_EQ(remote.calls, Events{"connect ftp.example.com"});
+  EXPECT_EQ(asked, 2);
+  EXPECT_EQ(folder.Read("libeay32.dll"), NewContent("libeay32.dll"));
+}
+
+TEST_F(InstallationRunTest, AFileTakenInUseWhileFetchingIsAskedAboutBeforeTheReplacement) {
+  InstallOldVersion();
+  remote.onRetrieved = [&](const std::string& path) {
+    if (path == "/paneSet.txt") bending.held.insert(Dir() + u"Veltrano.exe");
+  };
+  EXPECT_EQ(Run(), RunOutcome::Cancelled);
+  ExpectFolderAsBefore();
+  EXPECT_EQ(view.inUseQuestions.size(), 1u);
+  EXPECT_EQ(view.events.back(), "still");
 }
 
 TEST_F(InstallationRunTest, ARefusedConnectionIsReportedAfterTheIndicatorStopped) {
@@ -263,17 +473,6 @@ TEST_F(InstallationRunTest, AnErrorAfterConnectingClosesTheConnection) {
   EXPECT_TRUE(view.log.lines.empty());
 }
 
-TEST_F(InstallationRunTest, AFailedBackupBreaksTheRunOffWithTheConnectionClosed) {
-  InstallOldVersion();
-  BackupFailingFileSystem failing{*files};
-  EXPECT_EQ(BrokenOff(&failing), u"Der Datenträger ist voll.");
-  EXPECT_EQ(remote.calls.back(), "disconnect");
-  EXPECT_FALSE(remote.connected);
-  EXPECT_EQ(view.events.back(), "still");
-  EXPECT_EQ(folder.Read("runArgs.txt"), OldContent("runArgs.txt"));
-  EXPECT_EQ(folder.Read("Veltrano.exe"), NewContent("Veltrano.exe"));
-}
-
 TEST_F(InstallationRunTest, AFailingCreateIconsCommandEndsTheRunWithoutALaunch) {
   view.onCreateIcons = [] { throw InstallerError(u"Klasse nicht registriert"); };
   EXPECT_EQ(BrokenOff(), u"Klasse nicht registriert");
@@ -293,14 +492,12 @@ TEST_F(InstallationRunTest, TextTypedIntoTheFolderFieldDuringTheRunRedirectsNoth
   EXPECT_EQ(view.launches.at(0).file, Dir() + u"Veltrano.exe");
 }
 
-TEST_F(InstallationRunTest, CancellingMidFileLeavesThatFileAsItWasAndEndsQuietly) {
+TEST_F(InstallationRunTest, CancellingMidFileChangesNothingAndEndsQuietly) {
   InstallOldVersion();
   remote.cutAfterHalf = "/dialBook.txt";
   remote.onCut = [&] { cancel.Cancel(); };
   EXPECT_EQ(Run(), RunOutcome::Cancelled);
-  EXPECT_EQ(folder.Read("dialBook.txt"), OldContent("dialBook.txt"));
-  EXPECT_EQ(folder.Read("paneSet.txt"), OldContent("paneSet.txt"));
-  EXPECT_FALSE(HasPartialFiles());
+  ExpectFolderAsBefore();
   EXPECT_EQ(view.log.lines, Lines{u"> to " + Dir()});
   EXPECT_EQ(remote.calls.back(), "disconnect");
   EXPECT_EQ(view.events.back(), "still");

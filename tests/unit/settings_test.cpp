@@ -6,17 +6,22 @@
 #include "core/text/convert.h"
 #include "platform/local_file_system.h"
 #include "unit/support/scratch_folder.h"
+#include "unit/support/trust_forms.h"
 
 namespace vi {
 namespace {
 
-const std::string kDigestA(64, 'a');
-const std::string kDigestB = std::string(32, 'B') + std::string(32, '7');
-const std::string kDigests = "[Sha256]\nVeltrano.exe=" + kDigestA + "\nlibeay32.dll=" + kDigestA +
-                             "\nssleay32.dll=" + kDigestA + "\n";
+std::array<std::uint8_t, 64> Coordinates(std::uint8_t first) {
+  std::array<std::uint8_t, 64> xy{};
+  for (std::size_t i = 0; i < xy.size(); ++i) xy[i] = static_cast<std::uint8_t>(first + i);
+  return xy;
+}
+const std::string kKeyA = EncodeBase64(P256KeyDer(Coordinates(1)));
+const std::string kKeyB = EncodeBase64(P256KeyDer(Coordinates(101)));
+const std::string kTrust = "[Trust]\nPublicKey=" + kKeyA + "\n";
 const std::string kPassword = "s3cr3t-Passw0rd";
 
-std::string Complete(const std::string& server) { return "[Server]\n" + server + kDigests; }
+std::string Complete(const std::string& server) { return "[Server]\n" + server + kTrust; }
 const std::string kServer =
     "FtpHost=ftp.example.com\nFtpUser=files\nFtpPassword=" + kPassword + "\n";
 
@@ -34,16 +39,13 @@ TEST(Settings, ReadsACompleteTextWithByteOrderMarkAndWindowsLineEnds) {
   const std::string text =
       "\xEF\xBB\xBF; installer settings\r\n[Server]\r\nFtpHost = ftp.example.com \r\n"
       "FtpPort=2121\r\nFtpUser=files\r\nFtpPassword=" +
-      kPassword + "\r\n\r\n[Sha256]\r\nVeltrano.exe=" + kDigestB + "\r\nlibeay32.dll=" + kDigestA +
-      "\r\nssleay32.dll=" + kDigestA + "\r\nStampSet.exe=" + kDigestA + "\r\n";
+      kPassword + "\r\n\r\n[Trust]\r\nPublicKey = " + kKeyB + "\r\n";
   const InstallerSettings settings = ParseSettings(text);
   EXPECT_EQ(settings.server.host, "ftp.example.com");
   EXPECT_EQ(settings.server.port, 2121);
   EXPECT_EQ(settings.server.user, "files");
   EXPECT_EQ(settings.server.password, kPassword);
-  EXPECT_EQ(settings.sha256.at("Veltrano.exe"), std::string(32, 'b') + std::string(32, '7'));
-  EXPECT_EQ(settings.sha256.at("StampSet.exe"), kDigestA);
-  EXPECT_EQ(settings.sha256.size(), 4u);
+  EXPECT_EQ(settings.vendorKey.xy, Coordinates(101));
 }
 
 TEST(Settings, PortDefaultsTo21AndAnEmptyPasswordIsAPassword) {
@@ -64,11 +66,12 @@ TEST(Settings, RefusesWhatIsMissingOrUnusableAndNamesIt) {
       {Complete("FtpHost=\nFtpUser=files\nFtpPassword=x\n"), p + u"[Server] FtpHost fehlt."},
       {Complete("FtpHost=h\nFtpPassword=x\n"), p + u"[Server] FtpUser fehlt."},
       {Complete("FtpHost=h\nFtpUser=files\n"), p + u"[Server] FtpPassword fehlt."},
-      {"[Server]\n" + kServer, p + u"[Sha256] Veltrano.exe fehlt."},
-      {"[Server]\n" + kServer + "[Sha256]\nVeltrano.exe=" + kDigestA +
-           "\nlibeay32.dll=" + kDigestA + "\n",
-       p + u"[Sha256] ssleay32.dll fehlt."},
-      {"[Other]\n" + kServer + kDigests, p + u"[Server] FtpHost fehlt."},
+      {"[Server]\n" + kServer, p + u"[Trust] PublicKey fehlt."},
+      {"[Server]\n" + kServer + "[Trust]\nPublicKey=" + kKeyA.substr(1) + "\n",
+       p + u"[Trust] PublicKey ist kein Base64-Text."},
+      {"[Server]\n" + kServer + "[Trust]\nPublicKey=" + EncodeBase64("\x30\x03\x02\x01\x01") + "\n",
+       p + u"[Trust] PublicKey: Der öffentliche Schlüssel hat keine gültige Form."},
+      {"[Other]\n" + kServer + kTrust, p + u"[Server] FtpHost fehlt."},
       {Complete(kServer + "FtpPort=0\n"),
        p + u"[Server] FtpPort ist keine Portnummer von 1 bis 65535."},
       {Complete(kServer + "FtpPort=65536\n"),
@@ -77,14 +80,6 @@ TEST(Settings, RefusesWhatIsMissingOrUnusableAndNamesIt) {
        p + u"[Server] FtpPort ist keine Portnummer von 1 bis 65535."},
       {Complete(kServer + "FtpPort=\n"),
        p + u"[Server] FtpPort ist keine Portnummer von 1 bis 65535."},
-      {Complete(kServer) + "Veltrano.exe=" + kDigestA.substr(1) + "\n",
-       p + u"[Sha256] Veltrano.exe ist keine SHA-256-Prüfsumme aus 64 Hexadezimalziffern."},
-      {Complete(kServer) + "Veltrano.exe=" + kDigestA.substr(1) + "g\n",
-       p + u"[Sha256] Veltrano.exe ist keine SHA-256-Prüfsumme aus 64 Hexadezimalziffern."},
-      {Complete(kServer) + "Veltrano.exe=" + kDigestA + "!\n",
-       p + u"[Sha256] Veltrano.exe ist keine SHA-256-Prüfsumme aus 64 Hexadezimalziffern."},
-      {Complete(kServer) + "Veltrano.exe=" + kDigestA + "0\n",
-       p + u"[Sha256] Veltrano.exe ist keine SHA-256-Prüfsumme aus 64 Hexadezimalziffern."},
       {Complete(kServer + "no equals sign\n"), p + u"Zeile 5 ist kein Eintrag der Form Name=Wert."},
       {Complete(kServer + "=value\n"), p + u"Zeile 5 ist kein Eintrag der Form Name=Wert."},
   };
@@ -111,31 +106,38 @@ TEST(Settings, RefusesLineBreaksAndNulInValuesWithoutShowingThem) {
   EXPECT_EQ(message.find(Utf8ToUtf16(kPassword)), std::u16string::npos);
 }
 
-TEST(Settings, TheFileBesideTheProgramOverridesTheBuiltInOnes) {
+TEST(Settings, TheFileBesideTheProgramChangesTheServerEntriesAndNothingElse) {
   auto files = CreateLocalFileSystem();
   ScratchFolder folder;
   const Path beside = folder.path(u"VeltranoInst.ini");
   const std::string builtIn = Complete("FtpHost=built.in\nFtpUser=u\nFtpPassword=p\n");
 
   EXPECT_EQ(LoadSettings(*files, beside, builtIn).server.host, "built.in");
-  folder.Write("VeltranoInst.ini", Complete("FtpHost=beside\nFtpUser=u\nFtpPassword=p\n"));
-  EXPECT_EQ(LoadSettings(*files, beside, builtIn).server.host, "beside");
-  EXPECT_EQ(LoadSettings(*files, beside, std::nullopt).server.host, "beside");
-  // The file replaces the built-in settings as a whole, it does not patch them.
-  folder.Write("VeltranoInst.ini", "[Server]\nFtpHost=beside\n");
+  folder.Write("VeltranoInst.ini", "[Server]\nFtpHost=beside\nFtpPort=2121\n");
+  InstallerSettings settings = LoadSettings(*files, beside, builtIn);
+  EXPECT_EQ(settings.server.host, "beside");
+  EXPECT_EQ(settings.server.port, 2121);
+  EXPECT_EQ(settings.server.user, "u");
+  // Whoever can put a file beside the program must not choose whose signature counts.
+  folder.Write("VeltranoInst.ini", "[Trust]\nPublicKey=" + kKeyB + "\n[Server]\nFtpUser=v\n");
+  settings = LoadSettings(*files, beside, builtIn);
+  EXPECT_EQ(settings.vendorKey.xy, Coordinates(1));
+  EXPECT_EQ(settings.server.user, "v");
+  // Its entries are checked like built-in ones.
+  folder.Write("VeltranoInst.ini", "[Server]\nFtpPort=0\n");
   EXPECT_THROW(LoadSettings(*files, beside, builtIn), InstallerError);
 }
 
-TEST(Settings, NoSettingsAtAllIsAClearError) {
+TEST(Settings, WithoutBuiltInSettingsTheFileBesideTheProgramIsNotEnough) {
   auto files = CreateLocalFileSystem();
   ScratchFolder folder;
   const Path beside = folder.path(u"VeltranoInst.ini");
+  folder.Write("VeltranoInst.ini", Complete(kServer));
   try {
     LoadSettings(*files, beside, std::nullopt);
-    FAIL() << "settings from nowhere";
+    FAIL() << "settings without a built-in key";
   } catch (const InstallerError& error) {
-    EXPECT_EQ(error.message(),
-              u"Es sind keine Installationseinstellungen vorhanden (" + beside + u" fehlt).");
+    EXPECT_EQ(error.message(), u"Das Programm enthält keine Installationseinstellungen.");
   }
 }
 

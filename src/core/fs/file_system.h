@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace vi {
 
@@ -20,6 +21,8 @@ class File {
   // Bytes written; fewer than asked only when the medium is full.
   virtual std::size_t Write(const char* data, std::size_t size) = 0;
   virtual std::int64_t Size() = 0;
+  // Puts everything written onto the medium, so that it survives a power loss.
+  virtual void Flush() = 0;
 };
 
 struct LocalTime {
@@ -37,6 +40,9 @@ class FileSystem {
   virtual std::unique_ptr<File> OpenExisting(const Path& path) = 0;
   // Creates the file or truncates an existing one; throws on failure.
   virtual std::unique_ptr<File> Create(const Path& path) = 0;
+  // Creates a file that must not exist yet; others may read it but neither write nor delete it
+  // while it is open. Throws on failure, also when the name is taken.
+  virtual std::unique_ptr<File> CreateNew(const Path& path) = 0;
   // The whole content, or why there is none.
   virtual ReadResult ReadAll(const Path& path, std::string& content) = 0;
 
@@ -47,6 +53,11 @@ class FileSystem {
   virtual bool Remove(const Path& path) = 0;
   // Moves `from` over `to`, replacing it in one step; throws on failure.
   virtual void Replace(const Path& from, const Path& to) = 0;
+  // False when another program holds the file so that it cannot be replaced now; a missing
+  // file can be.
+  virtual bool CanReplace(const Path& path) = 0;
+  // The names of the programs that hold the file open, where the system can tell.
+  virtual std::vector<std::u16string> ProgramsUsing(const Path& path) = 0;
   // One level; 0 when created, otherwise the system's error code (183: it exists already,
   // 3: the path was not found, 5: access denied).
   virtual int MakeDirectory(const Path& path) = 0;

@@ -62,12 +62,13 @@ std::u16string BackupTimeStamp(const LocalTime& time) {
          TwoDigits(time.hour) + TwoDigits(time.minute) + TwoDigits(time.second);
 }
 
-void BackupConfigFile(FileSystem& files, CopyHost& host, const Path& folder,
+bool BackupConfigFile(FileSystem& files, CopyHost& host, const Path& folder,
                       std::u16string_view name) {
   const std::u16string_view base = name.substr(0, kMaxConfigName);
   const Path source = folder + std::u16string(base) + u".txt";
   const Path destination = folder + std::u16string(base) + BackupTimeStamp(files.Now()) + u".txt";
-  CopyFileVerified(files, host, source, destination, 1, true);
+  if (!files.Exists(source)) return true;
+  return CopyFileVerified(files, host, source, destination, 1, true);
 }
 
 }  // namespace vi

@@ -43,9 +43,11 @@ bool CopyFileVerified(FileSystem& files, CopyHost& host, const Path& source,
 std::u16string BackupTimeStamp(const LocalTime& time);
 
 // Copies folder + name + ".txt" to folder + name + BackupTimeStamp(now) + ".txt", keeping its
-// modification time; a file that is missing or cannot be opened is quietly skipped. The folder
-// ends with a backslash; a name longer than 50 characters is cut to 50.
-void BackupConfigFile(FileSystem& files, CopyHost& host, const Path& folder,
+// modification time. The folder ends with a backslash; a name longer than 50 characters is cut
+// to 50. True when the copy is complete or there is no file to copy; false when the file exists
+// but its copy was not made in full (it cannot be opened, or the sizes differ): then the file
+// must not be replaced.
+bool BackupConfigFile(FileSystem& files, CopyHost& host, const Path& folder,
                       std::u16string_view name);
 
 }  // namespace vi

@@ -3,6 +3,12 @@
 #include <iterator>
 
 #include "core/error.h"
+#include "core/install/config_backup.h"
+#include "core/install/files_in_use.h"
+#include "core/install/memory_sink.h"
+#include "core/install/release_replacement.h"
+#include "core/text/convert.h"
+#include "core/trust/release_list.h"
 
 namespace vi {
 namespace {
@@ -15,15 +21,14 @@ constexpr int kFileCount = static_cast<int>(std::size(kInstallFiles));
 }  // namespace
 
 InstallationRun::InstallationRun(RunView& view, FileSystem& files, RemoteFiles& remote,
-                                 InstallerSettings settings, FileDigest digest,
+                                 InstallerSettings settings, Crypto& crypto,
                                  const CancelToken& cancel)
     : view_(view),
       files_(files),
       remote_(remote),
       settings_(std::move(settings)),
-      digest_(std::move(digest)),
-      cancel_(cancel),
-      context_{files_, remote_, settings_, digest_} {}
+      crypto_(crypto),
+      cancel_(cancel) {}
 
 RunOutcome InstallationRun::Execute() {
   folder_ = view_.FolderText();
@@ -33,7 +38,7 @@ RunOutcome InstallationRun::Execute() {
     view_.SetFolderText(folder_);
   }
   view_.ConfirmNoActiveInstances(folder_ + std::u16string(kActiveInstancesFile));
-  if (cancel_.Cancelled()) return RunOutcome::Cancelled;
+  if (cancel_.Cancelled() || !InstalledFilesReplaceable()) return RunOutcome::Cancelled;
 
   view_.SetStartEnabled(false);
   runSucceeded_ = true;
@@ -42,15 +47,32 @@ RunOutcome InstallationRun::Execute() {
     Transfer();
   } catch (const RunCancelled&) {
     CloseConnection();
+    staged_.clear();
     view_.StopBusyIndicator();
     return RunOutcome::Cancelled;
   } catch (...) {
     CloseConnection();
+    staged_.clear();
     view_.StopBusyIndicator();
     throw;
   }
   view_.StopBusyIndicator();
   return Finish();
+}
+
+bool InstallationRun::InstalledFilesReplaceable() {
+  std::vector<Path> installed;
+  for (const InstallFile& file : kInstallFiles) {
+    const Path path = folder_ + std::u16string(file.name);
+    if (file.required && files_.Exists(path)) installed.push_back(path);
+  }
+  return Replaceable(installed);
+}
+
+bool InstallationRun::Replaceable(const std::vector<Path>& installed) {
+  return WaitUntilReplaceable(files_, installed, [&](const Path& path, auto programs) {
+    return view_.AskRetryFileInUse(path.substr(folder_.size()), std::move(programs));
+  });
 }
 
 void InstallationRun::Transfer() {
@@ -60,43 +82,131 @@ void InstallationRun::Transfer() {
   remote_.ChangeDir(u"/");
   remote_.SetBinary();
   view_.AddLogLine(u"> to " + folder_);
-  for (int index = 0; index < kFileCount; ++index) {
-    ThrowIfCancelled();
-    const InstallFile& file = kInstallFiles[index];
-    if (!file.backupName.empty()) BackupConfigFile(files_, view_, folder_, file.backupName);
-    DownloadFile(index, file);
-  }
+  const bool complete = FetchReleaseList() && StageAll();
   remote_.Disconnect();
+  if (complete) Install();
+  staged_.clear();
   if (view_.DesktopBoxChecked()) view_.ClickCreateIcons();
 }
 
-void InstallationRun::DownloadFile(int index, const InstallFile& file) {
+bool InstallationRun::FetchReleaseList() {
+  std::u16string_view fetching = kListFile;
+  try {
+    const std::string list = FetchSmallFile(kListFile, kMaxChecksumList);
+    fetching = kSignatureFile;
+    const std::string signature = FetchSmallFile(kSignatureFile, kMaxSignatureFile);
+    fetching = kListFile;
+    release_ = VerifyReleaseList(crypto_, settings_.vendorKey, list, signature);
+    return true;
+  } catch (const InstallerError& error) {
+    ThrowIfCancelled();
+    LogFailure(fetching, error.message());
+    runSucceeded_ = false;
+    return false;
+  }
+}
+
+std::string InstallationRun::FetchSmallFile(std::u16string_view name, std::size_t limit) {
+  MemorySink sink(limit);
+  std::u16string path = u"/";
+  path += name;
+  remote_.Retrieve(path, sink, {});
+  return sink.bytes();
+}
+
+bool InstallationRun::StageAll() {
+  for (int index = 0; index < kFileCount && runSucceeded_; ++index) {
+    ThrowIfCancelled();
+    Stage(index, kInstallFiles[index]);
+  }
+  return runSucceeded_;
+}
+
+void InstallationRun::Stage(int index, const InstallFile& file) {
   const std::u16string name(file.name);
+  const Path destination = folder_ + name;
   const auto progress = [&](std::int64_t received, std::optional<std::int64_t> size) {
     view_.ShowProgress({index + 1, kFileCount, name, received, size});
   };
   progress(0, std::nullopt);
+  if (!file.required && files_.Exists(destination)) return LogFailure(name, kTargetExists);
+  const auto listed = release_->find(Utf16ToUtf8(name));
   try {
-    DownloadInto(context_, folder_, name, file.required, progress);
+    if (listed == release_->end()) throw InstallerError(u"Die Datei fehlt in der Dateiliste.");
+    auto staging = std::make_unique<StagingFile>(files_, crypto_, destination);
+    remote_.Retrieve(u"/" + name, *staging, progress);
+    if (staging->Complete() != listed->second) {
+      runSucceeded_ = false;
+      return LogFailure(name, u"Die Prüfsumme der Datei stimmt nicht mit der Dateiliste überein.");
+    }
+    staged_.push_back({file, std::move(staging)});
   } catch (const InstallerError& error) {
     ThrowIfCancelled();
-    view_.AppendLogLine(u"> /" + name);
-    view_.AddLogLine(u">   \"" + error.message() + u"\"");
-    if (file.required) runSucceeded_ = false;
+    LogFailure(name, error.message());
+    // A missing optional file is no failure of the run; one that is not listed is.
+    if (file.required || listed == release_->end()) runSucceeded_ = false;
   }
 }
 
-bool InstallationRun::ProductIsGenuine() {
-  bool genuine = true;
-  for (std::string_view file : kAuthenticatedFiles) {
-    const std::u16string name(file.begin(), file.end());
-    const DigestCheck result = CheckDigest(settings_, digest_, folder_ + name, name);
-    if (result != DigestCheck::Match) {
-      view_.AddLogLine(AuthenticityLine(name, result));
-      genuine = false;
+void InstallationRun::Install() {
+  std::vector<Path> installed;
+  std::vector<Replacement> replacements;
+  for (const Staged& staged : staged_) {
+    const Path destination = folder_ + std::u16string(staged.file.name);
+    if (files_.Exists(destination)) installed.push_back(destination);
+    replacements.push_back({staged.staging->path(), destination});
+  }
+  if (!Replaceable(installed)) throw RunCancelled{};
+  if (!BackUpConfigFiles()) {
+    runSucceeded_ = false;
+    return;
+  }
+  try {
+    ReplaceAll(files_, crypto_, replacements);
+  } catch (const ReplacementFailed& failure) {
+    LogFailure(failure.destination.substr(folder_.size()), failure.reason);
+    runSucceeded_ = false;
+    return;
+  }
+  for (Staged& staged : staged_) staged.staging->Release();
+}
+
+bool InstallationRun::BackUpConfigFiles() {
+  for (const Staged& staged : staged_) {
+    if (staged.file.backupName.empty()) continue;
+    try {
+      if (!BackupConfigFile(files_, view_, folder_, staged.file.backupName)) {
+        throw InstallerError(u"Die datierte Kopie ist nicht vollständig; die Datei bleibt.");
+      }
+    } catch (const InstallerError& error) {
+      LogFailure(staged.file.name, error.message());
+      return false;
     }
   }
-  return genuine;
+  return true;
+}
+
+bool InstallationRun::ProductIsGenuine() {
+  const std::optional<std::u16string_view> fault = ProgramFault();
+  if (fault) view_.AddLogLine(u"> " + std::u16string(kProgramFile) + u": " + std::u16string(*fault));
+  return !fault;
+}
+
+std::optional<std::u16string_view> InstallationRun::ProgramFault() {
+  const std::u16string name(kProgramFile);
+  if (!release_ || !release_->contains(Utf16ToUtf8(name))) {
+    return u"keine geprüfte Dateiliste, das Programm wird nicht gestartet";
+  }
+  std::string bytes;
+  if (files_.ReadAll(folder_ + name, bytes) != ReadResult::Ok) {
+    return u"Datei fehlt oder ist nicht lesbar";
+  }
+  const std::unique_ptr<Sha256Stream> digest = crypto_.StartSha256();
+  digest->Add(bytes.data(), bytes.size());
+  if (digest->Finish() != release_->find(Utf16ToUtf8(name))->second) {
+    return u"Prüfsumme stimmt nicht, das Programm wird nicht gestartet";
+  }
+  return std::nullopt;
 }
 
 RunOutcome InstallationRun::Finish() {
@@ -107,6 +217,11 @@ RunOutcome InstallationRun::Finish() {
   }
   view_.ShowStopMessage();
   return RunOutcome::Stopped;
+}
+
+void InstallationRun::LogFailure(std::u16string_view name, std::u16string_view reason) {
+  view_.AppendLogLine(u"> /" + std::u16string(name));
+  view_.AddLogLine(u">   \"" + std::u16string(reason) + u"\"");
 }
 
 void InstallationRun::ThrowIfCancelled() const {

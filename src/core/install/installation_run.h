@@ -1,47 +1,71 @@
 #pragma once
-// What the Installation button does: fetch the product into the target folder, keep dated
-// copies of its configuration files, and start it when everything arrived genuine.
+// What the Installation button does: fetch the release into the target folder as one
+// transaction checked against the vendor's signed file list, keep dated copies of the
+// configuration files it replaces, and start the product when everything arrived genuine.
+
+#include <memory>
+#include <optional>
+#include <vector>
 
 #include "core/fs/file_system.h"
-#include "core/install/download.h"
-#include "core/install/file_check.h"
 #include "core/install/install_files.h"
 #include "core/install/remote_files.h"
 #include "core/install/run_view.h"
 #include "core/install/settings.h"
+#include "core/install/staging.h"
 #include "core/net/cancel_token.h"
+#include "core/trust/checksum_list.h"
+#include "core/trust/crypto.h"
 
 namespace vi {
 
 enum class RunOutcome {
   Launched,   // the product was started (or the shell refused) and the window was closed
   Stopped,    // the stop message was shown
-  Cancelled,  // the cancel token ended the run; the file being fetched stayed as it was
+  Cancelled,  // the cancel token or the user ended the run; the folder stayed as it was
 };
+
+// Why nothing was downloaded for a file, or what failed with it.
+inline constexpr std::u16string_view kTargetExists = u"Die Zieldatei existiert bereits.";
 
 class InstallationRun {
  public:
   // `cancel` may be set from any thread: the run then ends before the next file, or within
   // the current transfer when `remote` watches the same token.
   InstallationRun(RunView& view, FileSystem& files, RemoteFiles& remote, InstallerSettings settings,
-                  FileDigest digest, const CancelToken& cancel);
+                  Crypto& crypto, const CancelToken& cancel);
   InstallationRun(const InstallationRun&) = delete;
   InstallationRun& operator=(const InstallationRun&) = delete;
 
   // The whole run, once. The folder is read from the view at the start and used throughout.
-  // An error that breaks the run off (connecting, the server's directory or transfer type, a
-  // backup copy, the create-icons command) is thrown on, after the connection has been closed
-  // and the busy indicator stopped.
+  // An error that breaks the run off (connecting, the server's directory or transfer type, the
+  // create-icons command) is thrown on, after the connection has been closed and the busy
+  // indicator stopped; the folder is then as it was.
   RunOutcome Execute();
 
-  // False once a required file failed to arrive.
+  // False once the release could not be installed.
   bool RunSucceeded() const { return runSucceeded_; }
 
  private:
+  struct Staged {
+    const InstallFile& file;
+    std::unique_ptr<StagingFile> staging;
+  };
+
+  bool InstalledFilesReplaceable();
+  bool Replaceable(const std::vector<Path>& installed);
   void Transfer();
-  void DownloadFile(int index, const InstallFile& file);
+  bool FetchReleaseList();
+  std::string FetchSmallFile(std::u16string_view name, std::size_t limit);
+  bool StageAll();
+  void Stage(int index, const InstallFile& file);
+  void Install();
+  bool BackUpConfigFiles();
   bool ProductIsGenuine();
+  // Why the product's program in the folder is not the listed one; nothing when it is.
+  std::optional<std::u16string_view> ProgramFault();
   RunOutcome Finish();
+  void LogFailure(std::u16string_view name, std::u16string_view reason);
   void ThrowIfCancelled() const;
   void CloseConnection() noexcept;
 
@@ -49,10 +73,11 @@ class InstallationRun {
   FileSystem& files_;
   RemoteFiles& remote_;
   const InstallerSettings settings_;
-  const FileDigest digest_;
+  Crypto& crypto_;
   const CancelToken& cancel_;
-  DownloadContext context_;
   Path folder_;
+  std::optional<ChecksumList> release_;
+  std::vector<Staged> staged_;
   bool runSucceeded_ = false;
 };
 

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "core/install/config_backup.h"
 #include "core/install/launch_program.h"
@@ -29,6 +30,9 @@ class RunView : public CopyHost, public ProgramShell {
   virtual void SetFolderText(std::u16string text) = 0;
   // Returns once the product is closed wherever its list of active instances names it.
   virtual void ConfirmNoActiveInstances(Path listFile) = 0;
+  // Asks whether to try again now that the installed file `name` is held by another program
+  // (by `programs`, where the system names them); true for Retry, false for Cancel.
+  virtual bool AskRetryFileInUse(std::u16string name, std::vector<std::u16string> programs) = 0;
   virtual void SetStartEnabled(bool enabled) = 0;
   virtual void StartBusyIndicator() = 0;
   virtual void StopBusyIndicator() = 0;

@@ -4,6 +4,8 @@
 
 #include "core/error.h"
 #include "core/text/convert.h"
+#include "core/trust/base64.h"
+#include "core/trust/der.h"
 
 namespace vi {
 namespace {
@@ -82,65 +84,64 @@ std::uint16_t ParsePort(const Entry& entry) {
   return static_cast<std::uint16_t>(port);
 }
 
-std::string ParseDigest(const Entry& entry) {
-  std::string digest;
-  for (char c : entry.value) {
-    if (c >= 'A' && c <= 'F') c = static_cast<char>(c - 'A' + 'a');
-    if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) break;
-    digest.push_back(c);
+P256PublicKey ParsePublicKey(const Entry& entry) {
+  const std::optional<std::string> der = DecodeBase64(entry.value);
+  if (!der) Refuse(EntryName(entry.section, entry.key) + u" ist kein Base64-Text.");
+  try {
+    return ParseP256PublicKey(*der);
+  } catch (const InstallerError& error) {
+    Refuse(EntryName(entry.section, entry.key) + u": " + error.message());
   }
-  if (digest.size() != 64 || entry.value.size() != 64) {
-    Refuse(EntryName(entry.section, entry.key) +
-           u" ist keine SHA-256-Prüfsumme aus 64 Hexadezimalziffern.");
-  }
-  return digest;
 }
 
-}  // namespace
-
-InstallerSettings ParseSettings(std::string_view text) {
+InstallerSettings SettingsOf(const std::vector<Entry>& entries) {
   InstallerSettings settings;
   std::optional<std::string> host, user, password;
-  for (const Entry& entry : ReadEntries(text)) {
+  std::optional<P256PublicKey> key;
+  for (const Entry& entry : entries) {
     RefuseControlCharacters(entry);
     if (entry.section == "Server") {
       if (entry.key == "FtpHost") host = entry.value;
       if (entry.key == "FtpUser") user = entry.value;
       if (entry.key == "FtpPassword") password = entry.value;
       if (entry.key == "FtpPort") settings.server.port = ParsePort(entry);
-    } else if (entry.section == "Sha256") {
-      settings.sha256[entry.key] = ParseDigest(entry);
+    } else if (entry.section == "Trust" && entry.key == "PublicKey") {
+      key = ParsePublicKey(entry);
     }
   }
   if (!host || host->empty()) Refuse(u"[Server] FtpHost fehlt.");
   if (!user || user->empty()) Refuse(u"[Server] FtpUser fehlt.");
   if (!password) Refuse(u"[Server] FtpPassword fehlt.");
-  for (std::string_view file : kAuthenticatedFiles) {
-    if (!settings.sha256.contains(file)) Refuse(EntryName("Sha256", file) + u" fehlt.");
-  }
+  if (!key) Refuse(u"[Trust] PublicKey fehlt.");
   settings.server.host = std::move(*host);
   settings.server.user = std::move(*user);
   settings.server.password = std::move(*password);
+  settings.vendorKey = *key;
   return settings;
 }
 
+}  // namespace
+
+InstallerSettings ParseSettings(std::string_view text) { return SettingsOf(ReadEntries(text)); }
+
 InstallerSettings LoadSettings(FileSystem& files, const Path& besideProgram,
                                std::optional<std::string_view> builtIn) {
+  if (!builtIn) throw InstallerError(u"Das Programm enthält keine Installationseinstellungen.");
+  std::vector<Entry> entries = ReadEntries(*builtIn);
   std::string text;
   switch (files.ReadAll(besideProgram, text)) {
     case ReadResult::Ok:
-      return ParseSettings(text);
+      for (Entry& entry : ReadEntries(text)) {
+        if (entry.section == "Server") entries.push_back(std::move(entry));
+      }
+      break;
     case ReadResult::Unreadable:
       throw InstallerError(u"Die Einstellungsdatei " + besideProgram +
                            u" kann nicht gelesen werden.");
     case ReadResult::Missing:
       break;
   }
-  if (!builtIn) {
-    throw InstallerError(u"Es sind keine Installationseinstellungen vorhanden (" + besideProgram +
-                         u" fehlt).");
-  }
-  return ParseSettings(*builtIn);
+  return SettingsOf(entries);
 }
 
 }  // namespace vi

@@ -1,26 +1,22 @@
 #pragma once
-// The installer's settings: where the product files are fetched from and the digests that
-// prove them genuine. They never live in the code; they come from an INI text in UTF-8:
+// The installer's settings: where the product files are fetched from and the vendor's key that
+// signs their list. They never live in the code; they come from an INI text in UTF-8:
 //
 //   [Server]
 //   FtpHost=ftp.example.com
 //   FtpPort=21                (optional, 21 when missing)
 //   FtpUser=files
 //   FtpPassword=...
-//   [Sha256]
-//   Veltrano.exe=<64 hex digits>
-//   libeay32.dll=<64 hex digits>
-//   ssleay32.dll=<64 hex digits>
-//
-// Further [Sha256] entries may give digests of other downloaded files.
+//   [Trust]
+//   PublicKey=<base64 of the DER SubjectPublicKeyInfo of a P-256 key>
 
 #include <cstdint>
-#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "core/fs/file_system.h"
+#include "core/trust/crypto.h"
 
 namespace vi {
 
@@ -33,20 +29,18 @@ struct ServerSettings {
 
 struct InstallerSettings {
   ServerSettings server;
-  // File name -> lower-case hex SHA-256 of its content.
-  std::map<std::string, std::string, std::less<>> sha256;
+  // The key whose signature the release's file list must carry.
+  P256PublicKey vendorKey;
 };
-
-// The files the product is started with only when their digests are given and match.
-inline constexpr std::string_view kAuthenticatedFiles[] = {"Veltrano.exe", "libeay32.dll",
-                                                           "ssleay32.dll"};
 
 // The settings of an INI text (a UTF-8 byte-order mark is allowed). Throws InstallerError
 // naming the first entry that is missing or unusable; the message never holds a value.
 InstallerSettings ParseSettings(std::string_view text);
 
-// The settings file beside the program when there is one, otherwise the settings built into
-// it. Throws InstallerError when neither exists or the one taken is unusable.
+// The settings built into the program, with the [Server] entries of the settings file beside
+// it when there is one; every other entry of that file is ignored, so whoever can put a file
+// beside the program cannot change whose signature is trusted. Throws InstallerError when there
+// are no built-in settings or the result is unusable.
 InstallerSettings LoadSettings(FileSystem& files, const Path& besideProgram,
                                std::optional<std::string_view> builtIn);
 

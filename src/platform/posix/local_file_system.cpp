@@ -65,6 +65,10 @@ class PosixFile : public File {
     return status.st_size;
   }
 
+  void Flush() override {
+    if (::fsync(fd_.get()) != 0) ThrowErrno(errno);
+  }
+
  private:
   Descriptor fd_;
 };
@@ -85,6 +89,13 @@ class PosixFileSystem : public FileSystem {
 
   std::unique_ptr<File> Create(const Path& path) override {
     const int fd = ::open(NativePath(path).c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd < 0) ThrowErrno(errno);
+    return std::make_unique<PosixFile>(fd);
+  }
+
+  std::unique_ptr<File> CreateNew(const Path& path) override {
+    const int fd = ::open(NativePath(path).c_str(),
+                          O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
     if (fd < 0) ThrowErrno(errno);
     return std::make_unique<PosixFile>(fd);
   }
@@ -125,6 +136,10 @@ class PosixFileSystem : public FileSystem {
   void Replace(const Path& from, const Path& to) override {
     if (::rename(NativePath(from).c_str(), NativePath(to).c_str()) != 0) ThrowErrno(errno);
   }
+
+  // Open files never keep a file here from being renamed over: nothing holds one.
+  bool CanReplace(const Path&) override { return true; }
+  std::vector<std::u16string> ProgramsUsing(const Path&) override { return {}; }
 
   int MakeDirectory(const Path& path) override {
     if (::mkdir(NativePath(path).c_str(), 0777) == 0) return 0;

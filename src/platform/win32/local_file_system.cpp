@@ -8,6 +8,7 @@
 
 #include "core/error.h"
 #include "platform/win32/handles.h"
+#include "platform/win32/restart_manager.h"
 #include "platform/win32/system_message.h"
 
 namespace vi {
@@ -56,6 +57,10 @@ class Win32File : public File {
     return size.QuadPart;
   }
 
+  void Flush() override {
+    if (!FlushFileBuffers(handle_.get())) ThrowLastError();
+  }
+
  private:
   FileHandle handle_;
 };
@@ -88,6 +93,13 @@ class Win32FileSystem : public FileSystem {
   std::unique_ptr<File> Create(const Path& path) override {
     FileHandle file(CreateFileW(Wide(path), GENERIC_READ | GENERIC_WRITE, kShareReadWrite, nullptr,
                                 CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file) ThrowLastError();
+    return std::make_unique<Win32File>(std::move(file));
+  }
+
+  std::unique_ptr<File> CreateNew(const Path& path) override {
+    FileHandle file(CreateFileW(Wide(path), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+                                CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file) ThrowLastError();
     return std::make_unique<Win32File>(std::move(file));
   }
@@ -137,6 +149,19 @@ class Win32FileSystem : public FileSystem {
     if (!MoveFileExW(Wide(from), Wide(to), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
       ThrowLastError();
     }
+  }
+
+  bool CanReplace(const Path& path) override {
+    // What replacing needs: write and delete access with nobody else holding the file.
+    FileHandle file(CreateFileW(Wide(path), GENERIC_WRITE | DELETE, 0, nullptr, OPEN_EXISTING,
+                                FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (file) return true;
+    const DWORD error = GetLastError();
+    return error != ERROR_SHARING_VIOLATION && error != ERROR_LOCK_VIOLATION;
+  }
+
+  std::vector<std::u16string> ProgramsUsing(const Path& path) override {
+    return ProgramsHoldingFile(path);
   }
 
   int MakeDirectory(const Path& path) override {

@@ -50,6 +50,11 @@ class FakeFileSystem : public FileSystem {
     return std::make_unique<MemoryFile>(content, spaceLeft);
   }
 
+  std::unique_ptr<File> CreateNew(const Path& path) override {
+    if (Exists(path)) throw InstallerError(u"exists already: " + path);
+    return Create(path);
+  }
+
   ReadResult ReadAll(const Path& path, std::string& content) override {
     if (!files.contains(path)) return ReadResult::Missing;
     if (locked.contains(path)) return ReadResult::Unreadable;
@@ -75,6 +80,12 @@ class FakeFileSystem : public FileSystem {
     }
     files[to] = std::move(files[from]);
     files.erase(from);
+  }
+
+  bool CanReplace(const Path& path) override { return !locked.contains(path); }
+  std::vector<std::u16string> ProgramsUsing(const Path& path) override {
+    return locked.contains(path) ? std::vector<std::u16string>{u"Holder.exe"}
+                                 : std::vector<std::u16string>{};
   }
 
   int MakeDirectory(const Path& path) override {
@@ -126,6 +137,7 @@ class FakeFileSystem : public FileSystem {
       return count;
     }
     std::int64_t Size() override { return static_cast<std::int64_t>(content_.size()); }
+    void Flush() override {}
 
    private:
     std::string& content_;

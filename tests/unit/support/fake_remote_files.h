@@ -37,13 +37,13 @@ class FakeRemoteFiles : public RemoteFiles {
     const std::size_t half = bytes.size() / 2;
     if (cutAfterHalf == path) {
       sink.Write(bytes.data(), half);
-      progress(static_cast<std::int64_t>(half), bytes.size());
+      if (progress) progress(static_cast<std::int64_t>(half), bytes.size());
       if (onCut) onCut();
       throw InstallerError(u"426 Verbindung unterbrochen.");
     }
     sink.Write(bytes.data(), half);
     sink.Write(bytes.data() + half, bytes.size() - half);
-    progress(static_cast<std::int64_t>(bytes.size()), bytes.size());
+    if (progress) progress(static_cast<std::int64_t>(bytes.size()), bytes.size());
     if (onRetrieved) onRetrieved(path);
   }
   void Disconnect() override {

@@ -13,6 +13,7 @@ class ForwardingFileSystem : public FileSystem {
     return inner_.OpenExisting(path);
   }
   std::unique_ptr<File> Create(const Path& path) override { return inner_.Create(path); }
+  std::unique_ptr<File> CreateNew(const Path& path) override { return inner_.CreateNew(path); }
   ReadResult ReadAll(const Path& path, std::string& content) override {
     return inner_.ReadAll(path, content);
   }
@@ -20,6 +21,10 @@ class ForwardingFileSystem : public FileSystem {
   bool IsDirectory(const Path& path) override { return inner_.IsDirectory(path); }
   bool Remove(const Path& path) override { return inner_.Remove(path); }
   void Replace(const Path& from, const Path& to) override { inner_.Replace(from, to); }
+  bool CanReplace(const Path& path) override { return inner_.CanReplace(path); }
+  std::vector<std::u16string> ProgramsUsing(const Path& path) override {
+    return inner_.ProgramsUsing(path);
+  }
   int MakeDirectory(const Path& path) override { return inner_.MakeDirectory(path); }
   bool CopyModificationTime(const Path& from, const Path& to) override {
     return inner_.CopyModificationTime(from, to);

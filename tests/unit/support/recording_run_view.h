@@ -35,6 +35,11 @@ class RecordingRunView : public RunView {
   void ConfirmNoActiveInstances(Path listFile) override {
     Record("confirm " + Utf16ToUtf8(listFile));
   }
+  bool AskRetryFileInUse(std::u16string name, std::vector<std::u16string> programs) override {
+    Record("in use " + Utf16ToUtf8(name));
+    inUseQuestions.push_back({std::move(name), std::move(programs)});
+    return onFileInUse && onFileInUse();
+  }
   void SetStartEnabled(bool enabled) override { Record(enabled ? "enable" : "disable"); }
   void StartBusyIndicator() override { Record("busy"); }
   void StopBusyIndicator() override { Record("still"); }
@@ -71,10 +76,17 @@ class RecordingRunView : public RunView {
   bool shellAccepts = true;
   std::function<void()> onCreateIcons;
   std::function<void(const RunProgress&)> onProgress;
+  // Answers the files-in-use question: true for Retry; Cancel without it.
+  std::function<bool()> onFileInUse;
 
   std::vector<std::string> events;
   std::vector<std::u16string> messages;
   std::vector<Launch> launches;
+  struct InUseQuestion {
+    std::u16string name;
+    std::vector<std::u16string> programs;
+  };
+  std::vector<InUseQuestion> inUseQuestions;
   std::vector<RunProgress> progress;
   MemoryListBox log;
   // Every line the log selected, in order.

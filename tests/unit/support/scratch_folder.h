@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -69,6 +70,12 @@ class ScratchFolder {
     }
     std::sort(names.begin(), names.end());
     return names;
+  }
+  // Every file's name and bytes, to compare a folder before and after.
+  std::map<std::string, std::string> Contents() const {
+    std::map<std::string, std::string> contents;
+    for (const std::string& name : Names()) contents[name] = Read(name);
+    return contents;
   }
 
  private:

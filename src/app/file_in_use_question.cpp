@@ -1,0 +1,21 @@
+// The question the run asks when an installed file it must replace is held by another program.
+
+#include "app/ask_dialog.h"
+#include "app/install_form.h"
+#include "app/window_run_view.h"
+#include "core/install/files_in_use.h"
+#include "core/ui/modal_result.h"
+#include "core/window/language.h"
+
+namespace vi {
+
+bool WindowRunView::AskRetryFileInUse(std::u16string name, std::vector<std::u16string> programs) {
+  bool retry = false;
+  OnWindowThread([&] {
+    const FileInUseQuestion question = FileInUsePrompt(UiLanguage, name, programs);
+    retry = AskDialog(form_.Handle(), question.caption, question.message, u"", 0) == kModalOk;
+  });
+  return retry;
+}
+
+}  // namespace vi

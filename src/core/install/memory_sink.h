@@ -1,0 +1,25 @@
+#pragma once
+// A small downloaded file kept in memory, refused once it grows past a limit.
+
+#include <string>
+
+#include "core/error.h"
+#include "core/ftp/byte_sink.h"
+
+namespace vi {
+
+class MemorySink : public ByteSink {
+ public:
+  explicit MemorySink(std::size_t limit) : limit_(limit) {}
+  void Write(const char* data, std::size_t size) override {
+    if (size > limit_ - bytes_.size()) throw InstallerError(u"Die Datei ist zu groß.");
+    bytes_.append(data, size);
+  }
+  const std::string& bytes() const { return bytes_; }
+
+ private:
+  std::size_t limit_;
+  std::string bytes_;
+};
+
+}  // namespace vi

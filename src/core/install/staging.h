@@ -1,0 +1,41 @@
+#pragma once
+// A file received into the target folder under a name nobody else can guess, its SHA-256
+// computed as the bytes arrive. Removed unless it was put in place.
+
+#include <memory>
+#include <string_view>
+
+#include "core/fs/file_system.h"
+#include "core/ftp/byte_sink.h"
+#include "core/trust/crypto.h"
+
+namespace vi {
+
+// A name beside `name` for a file of our own: name + "." + 32 random hex digits + `suffix`.
+Path UnguessableName(Crypto& crypto, const Path& name, std::u16string_view suffix);
+
+class StagingFile : public ByteSink {
+ public:
+  // Creates the file beside `destination`; throws InstallerError when that fails.
+  StagingFile(FileSystem& files, Crypto& crypto, const Path& destination);
+  StagingFile(const StagingFile&) = delete;
+  StagingFile& operator=(const StagingFile&) = delete;
+  ~StagingFile() override;
+
+  // Takes the next bytes of the file, in order; a transfer that resumes goes on writing here.
+  void Write(const char* data, std::size_t size) override;
+  // Puts the bytes on the medium, closes the file and returns the digest of every byte taken.
+  Sha256Digest Complete();
+
+  const Path& path() const { return path_; }
+  // The file now lives elsewhere (it was moved into place): nothing to remove.
+  void Release() { path_.clear(); }
+
+ private:
+  FileSystem& files_;
+  Path path_;
+  std::unique_ptr<File> file_;
+  std::unique_ptr<Sha256Stream> digest_;
+};
+
+}  // namespace vi

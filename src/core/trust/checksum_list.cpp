@@ -1,0 +1,54 @@
+#include "core/trust/checksum_list.h"
+
+#include <optional>
+
+#include "core/error.h"
+#include "core/text/convert.h"
+
+namespace vi {
+namespace {
+
+std::optional<std::uint8_t> HexDigit(char c) {
+  if (c >= '0' && c <= '9') return static_cast<std::uint8_t>(c - '0');
+  if (c >= 'a' && c <= 'f') return static_cast<std::uint8_t>(c - 'a' + 10);
+  if (c >= 'A' && c <= 'F') return static_cast<std::uint8_t>(c - 'A' + 10);
+  return std::nullopt;
+}
+
+[[noreturn]] void RefuseLine(int number, std::u16string_view why) {
+  throw InstallerError(u"Die Dateiliste ist fehlerhaft, Zeile " + Decimal(number) + u": " +
+                       std::u16string(why));
+}
+
+}  // namespace
+
+ChecksumList ParseChecksumList(std::string_view text) {
+  if (text.size() > kMaxChecksumList) throw InstallerError(u"Die Dateiliste ist zu groß.");
+  ChecksumList list;
+  int number = 0;
+  while (!text.empty()) {
+    const std::size_t end = text.find('\n');
+    std::string_view line = text.substr(0, end);
+    text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+    ++number;
+    if (line.ends_with('\r')) line.remove_suffix(1);
+    if (line.empty()) continue;
+    if (line.size() > kMaxChecksumLine) RefuseLine(number, u"zu lang.");
+    Sha256Digest digest{};
+    for (std::size_t i = 0; i < 64; ++i) {
+      const auto digit = i < line.size() ? HexDigit(line[i]) : std::nullopt;
+      if (!digit) RefuseLine(number, u"keine Prüfsumme aus 64 Hexadezimalziffern.");
+      digest[i / 2] = static_cast<std::uint8_t>(digest[i / 2] << 4 | *digit);
+    }
+    if (line.size() < 67 || line[64] != ' ' || (line[65] != ' ' && line[65] != '*')) {
+      RefuseLine(number, u"nach der Prüfsumme fehlt der Dateiname.");
+    }
+    if (!list.emplace(line.substr(66), digest).second) {
+      RefuseLine(number, u"die Datei ist zweimal aufgeführt.");
+    }
+  }
+  if (list.empty()) throw InstallerError(u"Die Dateiliste ist leer.");
+  return list;
+}
+
+}  // namespace vi

@@ -1,0 +1,27 @@
+#pragma once
+// The vendor's list of the release's files and their SHA-256 digests, in the form `sha256sum`
+// writes: per line 64 hex digits, a blank, a blank or "*", the file name.
+
+#include <cstddef>
+#include <map>
+#include <string>
+#include <string_view>
+
+#include "core/trust/crypto.h"
+
+namespace vi {
+
+// File name (UTF-8, as listed) -> digest.
+using ChecksumList = std::map<std::string, Sha256Digest, std::less<>>;
+
+// The largest list accepted; a release lists a handful of files.
+inline constexpr std::size_t kMaxChecksumList = 64 * 1024;
+// The longest line accepted, without its line end.
+inline constexpr std::size_t kMaxChecksumLine = 64 + 2 + 255;
+
+// The entries of a list: LF or CRLF line ends, blank lines skipped, hex digits in either case.
+// Throws InstallerError naming the first fault: a list over kMaxChecksumList, a line that is
+// too long or not of the form above, a name listed twice, or no entry at all.
+ChecksumList ParseChecksumList(std::string_view text);
+
+}  // namespace vi

@@ -1,0 +1,48 @@
+#pragma once
+// The vendor's trust in the forms the tools write: base64, a P-256 key's SubjectPublicKeyInfo,
+// a sha256sum line.
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "core/trust/crypto.h"
+#include "platform/system_crypto.h"
+
+namespace vi {
+
+inline std::string EncodeBase64(std::string_view bytes) {
+  static constexpr char kAlphabet[] =
+      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  std::string text;
+  for (std::size_t i = 0; i < bytes.size(); i += 3) {
+    std::uint32_t bits = static_cast<std::uint8_t>(bytes[i]) << 16;
+    if (i + 1 < bytes.size()) bits |= static_cast<std::uint8_t>(bytes[i + 1]) << 8;
+    if (i + 2 < bytes.size()) bits |= static_cast<std::uint8_t>(bytes[i + 2]);
+    const std::size_t sextets = std::min<std::size_t>(bytes.size() - i, 3) + 1;
+    for (std::size_t k = 0; k < 4; ++k) {
+      text.push_back(k < sextets ? kAlphabet[bits >> (18 - 6 * k) & 63] : '=');
+    }
+  }
+  return text;
+}
+
+// The SubjectPublicKeyInfo of a P-256 key with the given coordinates.
+inline std::string P256KeyDer(const std::array<std::uint8_t, 64>& xy) {
+  std::string der("\x30\x59\x30\x13\x06\x07\x2a\x86\x48\xce\x3d\x02\x01\x06\x08\x2a\x86\x48\xce"
+                  "\x3d\x03\x01\x07\x03\x42\x00\x04",
+                  27);
+  der.append(xy.begin(), xy.end());
+  return der;
+}
+
+// A sha256sum line of the bytes, in text mode.
+inline std::string ChecksumLine(std::string_view name, std::string_view bytes) {
+  const auto digest = CreateSystemCrypto()->StartSha256();
+  digest->Add(bytes.data(), bytes.size());
+  return HexOf(digest->Finish()) + "  " + std::string(name) + "\n";
+}
+
+}  // namespace vi
