@@ -22,7 +22,7 @@ build=build/win32
 [ "$VI_WINE_BUILD" = i686 ] || build=build/win64
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=MinSizeRel \
   -DCMAKE_TOOLCHAIN_FILE="cmake/mingw-w64-$VI_WINE_BUILD.cmake" >/dev/null
-cmake --build "$build" -j "$(nproc)" --target VeltranoInst stand_in_product
+cmake --build "$build" -j "$(nproc)" --target stand_in_product
 
 # The demo server (it starts with an empty root) and its files: the stand-in product and demo
 # bytes for everything else.
@@ -39,18 +39,27 @@ for name in runArgs dialBook paneSet; do
   printf 'demo setting of %s\r\n' "$name" >"$files/$name.txt"
 done
 
-# The installer with settings beside it that point at the demo server.
-app="$demo/app"
-mkdir -p "$app" "$demo/target"
-cp "$build/src/app/VeltranoInst.exe" "$app/"
+# The vendor's steps for a release (see the README), with a throwaway key pair for this demo.
+openssl ecparam -name prime256v1 -genkey -noout -out "$demo/vendor-key.pem"
+(cd "$files" && sha256sum -- * >SHA256SUMS)
+openssl dgst -sha256 -sign "$demo/vendor-key.pem" -out "$files/SHA256SUMS.sig" "$files/SHA256SUMS"
+
+# The installer with the demo server and the demo key built in; its own build folder keeps
+# these settings out of the other builds.
+demo_build="$build-demo"
 {
   printf '[Server]\r\nFtpHost=127.0.0.1\r\nFtpPort=%s\r\nFtpUser=files\r\nFtpPassword=%s\r\n' \
     "$(cat "$demo/server/port")" "$password"
-  printf '[Sha256]\r\n'
-  for name in Veltrano.exe libeay32.dll ssleay32.dll; do
-    printf '%s=%s\r\n' "$name" "$(sha256sum "$files/$name" | cut -d' ' -f1)"
-  done
-} >"$app/VeltranoInst.ini"
+  printf '[Trust]\r\nPublicKey=%s\r\n' \
+    "$(openssl pkey -in "$demo/vendor-key.pem" -pubout -outform DER | base64 -w0)"
+} >"$demo/settings.ini"
+cmake -S . -B "$demo_build" -DCMAKE_BUILD_TYPE=MinSizeRel \
+  -DCMAKE_TOOLCHAIN_FILE="cmake/mingw-w64-$VI_WINE_BUILD.cmake" \
+  -DVI_SETTINGS_FILE="$demo/settings.ini" >/dev/null
+cmake --build "$demo_build" -j "$(nproc)" --target VeltranoInst
+app="$demo/app"
+mkdir -p "$app" "$demo/target"
+cp "$demo_build/src/app/VeltranoInst.exe" "$app/"
 
 echo "Demo FTP server on 127.0.0.1:$(cat "$demo/server/port"); installer in $app"
 cd "$demo/target"

@@ -68,15 +68,14 @@ TEST_F(InstallationRunWindow, RepeatedInstallationKeepsDatedCopiesAndTheSideTool
   ExpectProductStartedInTarget();
 }
 
-TEST_F(InstallationRunWindow, UnusableSettingsAreNamedAndNothingIsTouched) {
-  WriteBytes(base_ / "program" / "VeltranoInst.ini",
-             "[Server]\r\nFtpUser=files\r\nFtpPassword=x\r\n");
+TEST_F(InstallationRunWindow, SettingsWithoutAKeyAreNamedAndNothingIsTouched) {
+  BuildInSettingsWithoutKey();
   Start();
   const Lines before = ListLines(Control(ids::kLbox));
   ClickInstallation();
   const HWND box = WaitForDialog(10000);
   ASSERT_NE(box, nullptr) << "no message";
-  EXPECT_EQ(DialogText(box), L"Installationseinstellungen: [Server] FtpHost fehlt.");
+  EXPECT_EQ(DialogText(box), L"Installationseinstellungen: [Trust] PublicKey fehlt.");
   PostMessageW(box, WM_COMMAND, IDOK, 0);
   ASSERT_TRUE(WaitUntil([&] { return !IsWindow(box); }, 5000));
   EXPECT_EQ(Text(Control(ids::kDirEd)), TargetText()) << "no backslash appended";
@@ -266,7 +265,7 @@ TEST_F(SlowInstallation, StoppingOnCloseKeepsTheInstalledFiles) {
     EXPECT_EQ(ReadBytes(Target() / name), OldContent(name)) << name << " changed";
   }
   for (const std::string& name : TargetNames()) {
-    EXPECT_FALSE(name.ends_with(".download")) << name << " left behind";
+    EXPECT_FALSE(name.ends_with(".staged") || name.ends_with(".old")) << name << " left behind";
   }
   EXPECT_EQ(TargetNames().size(), std::size(kInstallNames));
 }

@@ -5,11 +5,11 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "platform/file_digest.h"
 #include "ui/process_windows.h"
 #include "ui/scratch_folders.h"
 #include "ui/window_driver.h"
 #include "unit/support/pattern_bytes.h"
+#include "unit/support/signed_release.h"
 
 namespace vi::ui {
 namespace {
@@ -24,12 +24,16 @@ std::wstring Lower(std::wstring text) {
   return text;
 }
 
-std::string Sha256(const std::string& bytes, const fs::path& scratch) {
-  WriteBytes(scratch, bytes);
-  const std::optional<std::string> digest = Sha256OfFile(scratch.u16string());
-  fs::remove(scratch);
-  if (!digest) throw std::runtime_error("cannot compute a digest");
-  return *digest;
+// Builds `settings` into the program as its own, the way the build does.
+void BuildInSettings(const fs::path& program, const std::string& settings) {
+  const HANDLE update = BeginUpdateResourceW(program.c_str(), FALSE);
+  if (update == nullptr) throw std::runtime_error("cannot open the program's resources");
+  const bool done =
+      UpdateResourceW(update, RT_RCDATA, L"VI_SETTINGS", MAKELANGID(LANG_NEUTRAL, SUBLANG_NEUTRAL),
+                      const_cast<char*>(settings.data()), static_cast<DWORD>(settings.size()));
+  if (!EndUpdateResourceW(update, !done) || !done) {
+    throw std::runtime_error("cannot build the settings into the program");
+  }
 }
 
 }  // namespace
@@ -103,13 +107,19 @@ void InstallationRunWindow::Serve(const std::map<std::string, std::string>& file
   fs::remove_all(home_);
   fs::create_directories(home_);
   for (const auto& [name, bytes] : files) WriteBytes(home_ / name, bytes);
-  std::string ini = "[Server]\r\nFtpHost=127.0.0.1\r\nFtpPort=" + std::to_string(port_) +
-                    "\r\nFtpUser=" + user +
-                    "\r\nFtpPassword=" VI_FTP_TEST_PASSWORD "\r\n[Sha256]\r\n";
-  for (const char* name : {"Veltrano.exe", "libeay32.dll", "ssleay32.dll"}) {
-    ini += std::string(name) + "=" + Sha256(files.at(name), base_ / "digest") + "\r\n";
-  }
-  WriteBytes(base_ / "program" / "VeltranoInst.ini", ini);
+  const SignedList signedList = SignRelease(vendor_, ReleaseFiles(files.begin(), files.end()));
+  WriteBytes(home_ / "SHA256SUMS", signedList.list);
+  WriteBytes(home_ / "SHA256SUMS.sig", signedList.signature);
+  BuildInSettings(base_ / "program" / "VeltranoInst.exe",
+                  "[Server]\r\nFtpHost=127.0.0.1\r\nFtpPort=" + std::to_string(port_) +
+                      "\r\nFtpUser=" + user +
+                      "\r\nFtpPassword=" VI_FTP_TEST_PASSWORD "\r\n[Trust]\r\nPublicKey=" +
+                      vendor_.PublicKeyBase64() + "\r\n");
+}
+
+void InstallationRunWindow::BuildInSettingsWithoutKey() {
+  BuildInSettings(base_ / "program" / "VeltranoInst.exe",
+                  "[Server]\r\nFtpHost=127.0.0.1\r\nFtpUser=files\r\nFtpPassword=x\r\n");
 }
 
 void InstallationRunWindow::Start() {

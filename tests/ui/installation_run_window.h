@@ -16,6 +16,7 @@
 #include "app/control_ids.h"
 #include "ui/installer_process.h"
 #include "unit/support/install_names.h"
+#include "unit/support/vendor_key.h"
 
 namespace vi::ui {
 
@@ -42,9 +43,11 @@ class InstallationRunWindow : public ::testing::Test {
   std::filesystem::path Target() const { return base_ / "target"; }
   std::wstring TargetText() const { return Target().wstring(); }
 
-  // Serves `files` to a user of the given fault and writes the installer's settings for it,
-  // with the digests of the served product and libraries.
+  // Serves `files` with their list signed by the test's vendor key to a user of the given
+  // fault, and builds settings for that user and key into the installer.
   void Serve(const std::map<std::string, std::string>& files, const std::string& fault);
+  // Builds settings into the installer that name a server but no vendor key.
+  void BuildInSettingsWithoutKey();
   // Starts the installer, waits for its first activation, chooses English and sets the folder
   // field.
   void Start();
@@ -64,6 +67,7 @@ class InstallationRunWindow : public ::testing::Test {
   // The stand-in product noted that it was started as <folder>\Veltrano.exe in <folder>.
   void ExpectProductStartedInTarget();
 
+  VendorKey vendor_;
   unsigned port_ = 0;
   std::filesystem::path base_, home_;
   std::optional<InstallerProcess> installer_;

@@ -89,7 +89,6 @@ class InstallationRunLoopback : public FtpServerTest {
     return "";
   }
 
-
   void ExpectNoPasswordShown() {
     const std::u16string password = Password();
     for (const auto& line : view.log.lines) EXPECT_EQ(line.find(password), Path::npos);
@@ -173,8 +172,7 @@ TEST_F(InstallationRunLoopback, AListThatIsNotTheVendorsChangesNothing) {
       {"changed after signing", good.list + "0", good.signature,
        u"Signatur der Dateiliste stimmt nicht"},
       {"list missing", std::nullopt, good.signature, u"Datei nicht gefunden: /SHA256SUMS (550"},
-      {"signature missing", good.list, std::nullopt,
-       u"Datei nicht gefunden: /SHA256SUMS.sig (550"},
+      {"signature missing", good.list, std::nullopt, u"Datei nicht gefunden: /SHA256SUMS.sig (550"},
       {"empty list", "", vendor.Sign(""), u"Die Dateiliste ist leer."},
   };
   for (const Case& c : cases) {

@@ -46,7 +46,8 @@ class BendingFileSystem : public ForwardingFileSystem {
   }
   std::unique_ptr<File> OpenExisting(const Path& path) override {
     auto file = ForwardingFileSystem::OpenExisting(path);
-    if (file && path.ends_with(u"\\" + sizeSlipsOf)) return std::make_unique<Slipping>(std::move(file));
+    if (file && path.ends_with(u"\\" + sizeSlipsOf))
+      return std::make_unique<Slipping>(std::move(file));
     return file;
   }
   std::unique_ptr<File> CreateNew(const Path& path) override {
@@ -198,8 +199,9 @@ TEST_F(InstallationRunTest, FirstInstallationFetchesTheListThenAllTenFilesAndSta
   ASSERT_EQ(view.launches.size(), 1u);
   EXPECT_EQ(view.launches[0].file, Dir() + u"Veltrano.exe");
   EXPECT_EQ(view.launches[0].directory, Dir());
-  const Events start{"connect ftp.example.com", "cd /", "binary", "get /SHA256SUMS",
-                     "get /SHA256SUMS.sig", "get /Veltrano.exe"};
+  const Events start{
+      "connect ftp.example.com", "cd /", "binary", "get /SHA256SUMS", "get /SHA256SUMS.sig",
+      "get /Veltrano.exe"};
   EXPECT_EQ(Events(remote.calls.begin(), remote.calls.begin() + 6), start);
   EXPECT_EQ(remote.calls.back(), "disconnect");
   EXPECT_EQ(remote.calls.size(), 5 + std::size(kInstallNames) + 1);
@@ -252,7 +254,7 @@ TEST_F(InstallationRunTest, ARequiredFileMissingAfterThreeWereStagedChangesNothi
   EXPECT_EQ(view.log.lines, (Lines{u"> to " + Dir(), u"> /runArgs.txt",
                                    u">   \"550 /runArgs.txt: No such file.\""}));
   EXPECT_EQ(view.selections, (std::vector<int>{0, 2}));  // never the source line
-  ExpectFolderAsBefore();  // no staged file, no dated copy
+  ExpectFolderAsBefore();                                // no staged file, no dated copy
   EXPECT_TRUE(view.Did("icons"));
   EXPECT_TRUE(view.Did("stop message"));
   EXPECT_FALSE(view.Did("enable"));
@@ -274,7 +276,8 @@ TEST_F(InstallationRunTest, StagingFilesHaveNamesNobodyGuessesAndAreFlushedBefor
   ASSERT_EQ(stagingNames.size(), 2u);
   EXPECT_NE(stagingNames[0], stagingNames[1]);
   for (const std::string& name : stagingNames) {
-    EXPECT_EQ(name.size(), std::string("Veltrano.exe.").size() + 32 + std::string(".staged").size());
+    EXPECT_EQ(name.size(),
+              std::string("Veltrano.exe.").size() + 32 + std::string(".staged").size());
     EXPECT_TRUE(name.starts_with("Veltrano.exe.")) << name;
   }
   EXPECT_EQ(bending.flushed.size(), std::size(kInstallNames) + 7);

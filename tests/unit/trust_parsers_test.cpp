@@ -40,9 +40,11 @@ TEST(ChecksumList, TakesWhatSha256sumWrites) {
     std::vector<std::string> names;
   };
   const Case cases[] = {
-      {"text mode, LF", kHexA + "  Veltrano.exe\n" + kHexB + "  libeay32.dll\n",
+      {"text mode, LF",
+       kHexA + "  Veltrano.exe\n" + kHexB + "  libeay32.dll\n",
        {"Veltrano.exe", "libeay32.dll"}},
-      {"binary mode, CRLF, no final break", kHexA + " *Veltrano.exe\r\n" + kHexB + " *a b.txt",
+      {"binary mode, CRLF, no final break",
+       kHexA + " *Veltrano.exe\r\n" + kHexB + " *a b.txt",
        {"Veltrano.exe", "a b.txt"}},
       {"blank lines", "\n\r\n" + kHexA + "  Veltrano.exe\n\n", {"Veltrano.exe"}},
       {"upper-case hex", kHexB + "  x\n", {"x"}},
@@ -77,7 +79,8 @@ TEST(ChecksumList, RefusesMalformedListsNamingTheLine) {
        line2 + u"keine Prüfsumme aus 64 Hexadezimalziffern."},
       {"one blank", good + kHexA + " x\n", line2 + u"nach der Prüfsumme fehlt der Dateiname."},
       {"no name", good + kHexA + "  \n", line2 + u"nach der Prüfsumme fehlt der Dateiname."},
-      {"listed twice", good + kHexB + " *Veltrano.exe\n", line2 + u"die Datei ist zweimal aufgeführt."},
+      {"listed twice", good + kHexB + " *Veltrano.exe\n",
+       line2 + u"die Datei ist zweimal aufgeführt."},
       {"line too long", good + kHexA + "  " + std::string(256, 'n') + "\n", line2 + u"zu lang."},
       {"escaped name", good + "\\" + kHexA + "  a\\\\b\n",
        line2 + u"keine Prüfsumme aus 64 Hexadezimalziffern."},

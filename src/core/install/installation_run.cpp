@@ -188,7 +188,8 @@ bool InstallationRun::BackUpConfigFiles() {
 
 bool InstallationRun::ProductIsGenuine() {
   const std::optional<std::u16string_view> fault = ProgramFault();
-  if (fault) view_.AddLogLine(u"> " + std::u16string(kProgramFile) + u": " + std::u16string(*fault));
+  if (fault)
+    view_.AddLogLine(u"> " + std::u16string(kProgramFile) + u": " + std::u16string(*fault));
   return !fault;
 }
 

@@ -94,8 +94,8 @@ class PosixFileSystem : public FileSystem {
   }
 
   std::unique_ptr<File> CreateNew(const Path& path) override {
-    const int fd = ::open(NativePath(path).c_str(),
-                          O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    const int fd =
+        ::open(NativePath(path).c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
     if (fd < 0) ThrowErrno(errno);
     return std::make_unique<PosixFile>(fd);
   }

@@ -36,9 +36,9 @@ class OpenSslSha256 : public Sha256Stream {
 
 // The key as the SubjectPublicKeyInfo that libcrypto reads.
 Owned<EVP_PKEY, EVP_PKEY_free> KeyOf(const P256PublicKey& key) {
-  static constexpr unsigned char kPrefix[] = {
-      0x30, 0x59, 0x30, 0x13, 0x06, 0x07, 0x2a, 0x86, 0x48, 0xce, 0x3d, 0x02, 0x01, 0x06,
-      0x08, 0x2a, 0x86, 0x48, 0xce, 0x3d, 0x03, 0x01, 0x07, 0x03, 0x42, 0x00, 0x04};
+  static constexpr unsigned char kPrefix[] = {0x30, 0x59, 0x30, 0x13, 0x06, 0x07, 0x2a, 0x86, 0x48,
+                                              0xce, 0x3d, 0x02, 0x01, 0x06, 0x08, 0x2a, 0x86, 0x48,
+                                              0xce, 0x3d, 0x03, 0x01, 0x07, 0x03, 0x42, 0x00, 0x04};
   unsigned char der[sizeof kPrefix + 64];
   std::copy(std::begin(kPrefix), std::end(kPrefix), der);
   std::copy(key.xy.begin(), key.xy.end(), der + sizeof kPrefix);
@@ -66,9 +66,7 @@ std::basic_string<unsigned char> DerOf(const P256Signature& signature) {
 
 class OpenSslCrypto : public Crypto {
  public:
-  std::unique_ptr<Sha256Stream> StartSha256() override {
-    return std::make_unique<OpenSslSha256>();
-  }
+  std::unique_ptr<Sha256Stream> StartSha256() override { return std::make_unique<OpenSslSha256>(); }
 
   bool VerifyP256(const P256PublicKey& key, const P256Signature& signature,
                   std::string_view message) override {

@@ -1,7 +1,7 @@
 #include "platform/win32/restart_manager.h"
 
-#include <windows.h>
 #include <restartmanager.h>
+#include <windows.h>
 
 namespace vi {
 namespace {
@@ -40,8 +40,7 @@ std::vector<std::u16string> ProgramsHoldingFile(const std::u16string& path) {
     UINT needed = 0;
     UINT count = static_cast<UINT>(processes.size());
     DWORD reasons = 0;
-    const DWORD result =
-        RmGetList(session.handle(), &needed, &count, processes.data(), &reasons);
+    const DWORD result = RmGetList(session.handle(), &needed, &count, processes.data(), &reasons);
     if (result == ERROR_MORE_DATA && needed > processes.size()) {
       processes.resize(needed);
       continue;

@@ -1,7 +1,7 @@
 #include "platform/system_crypto.h"
 
-#include <windows.h>
 #include <bcrypt.h>
+#include <windows.h>
 
 #include <algorithm>
 #include <type_traits>

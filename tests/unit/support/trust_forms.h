@@ -31,9 +31,10 @@ inline std::string EncodeBase64(std::string_view bytes) {
 
 // The SubjectPublicKeyInfo of a P-256 key with the given coordinates.
 inline std::string P256KeyDer(const std::array<std::uint8_t, 64>& xy) {
-  std::string der("\x30\x59\x30\x13\x06\x07\x2a\x86\x48\xce\x3d\x02\x01\x06\x08\x2a\x86\x48\xce"
-                  "\x3d\x03\x01\x07\x03\x42\x00\x04",
-                  27);
+  std::string der(
+      "\x30\x59\x30\x13\x06\x07\x2a\x86\x48\xce\x3d\x02\x01\x06\x08\x2a\x86\x48\xce"
+      "\x3d\x03\x01\x07\x03\x42\x00\x04",
+      27);
   der.append(xy.begin(), xy.end());
   return der;
 }

@@ -5,15 +5,16 @@
 #include "unit/support/trust_forms.h"
 
 #ifdef _WIN32
-#include <windows.h>
 #include <bcrypt.h>
+#include <windows.h>
 #else
+#include <unistd.h>
+
 #include <atomic>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-#include <unistd.h>
 #endif
 
 namespace vi {
@@ -61,8 +62,8 @@ std::string VendorKey::PublicKeyBase64() const {
     std::array<std::uint8_t, 64> xy;
   } blob{};
   ULONG size = 0;
-  Check(BCryptExportKey(pair_->key, nullptr, BCRYPT_ECCPUBLIC_BLOB,
-                        reinterpret_cast<PUCHAR>(&blob), sizeof blob, &size, 0),
+  Check(BCryptExportKey(pair_->key, nullptr, BCRYPT_ECCPUBLIC_BLOB, reinterpret_cast<PUCHAR>(&blob),
+                        sizeof blob, &size, 0),
         "no public key");
   return EncodeBase64(P256KeyDer(blob.xy));
 }
