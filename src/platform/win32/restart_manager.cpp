@@ -1,7 +1,8 @@
 #include "platform/win32/restart_manager.h"
 
-#include <restartmanager.h>
 #include <windows.h>
+// restartmanager.h needs windows.h first
+#include <restartmanager.h>
 
 namespace vi {
 namespace {

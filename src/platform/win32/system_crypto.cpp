@@ -1,7 +1,8 @@
 #include "platform/system_crypto.h"
 
-#include <bcrypt.h>
 #include <windows.h>
+// bcrypt.h needs windows.h first
+#include <bcrypt.h>
 
 #include <algorithm>
 #include <type_traits>

@@ -5,8 +5,9 @@
 #include "unit/support/trust_forms.h"
 
 #ifdef _WIN32
-#include <bcrypt.h>
 #include <windows.h>
+// bcrypt.h needs windows.h first
+#include <bcrypt.h>
 #else
 #include <unistd.h>
 
