@@ -103,6 +103,7 @@ TEST_F(ReleaseTrustRun, AFileHeldOpenMakesTheRunAskCancelChangesNothingRetryInst
   ASSERT_TRUE(installer_->HasExited(60000)) << "the window did not close after the launch\n"
                                             << Diagnosis();
   EXPECT_TRUE(ReadBytes(Target() / "libeay32.dll") == served.at("libeay32.dll"));
+  ASSERT_TRUE(WaitUntil([&] { return fs::exists(Target() / "started.txt"); }, 10000));
   ExpectProductStartedInTarget();
 }
 
