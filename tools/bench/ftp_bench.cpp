@@ -21,8 +21,11 @@
 
 #include "core/error.h"
 #include "core/ftp/ftp_client.h"
+#include "core/install/staging.h"
 #include "core/text/convert.h"
+#include "platform/local_file_system.h"
 #include "platform/network.h"
+#include "platform/system_crypto.h"
 
 extern char** environ;
 
@@ -30,26 +33,6 @@ namespace vi {
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-class FileSink : public ByteSink {
- public:
-  explicit FileSink(const std::string& path)
-      : fd_(open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644)) {
-    if (fd_ < 0) throw InstallerError(u"cannot create " + Utf8ToUtf16(path));
-  }
-  ~FileSink() override { close(fd_); }
-  void Write(const char* data, std::size_t size) override {
-    while (size > 0) {
-      const ssize_t written = write(fd_, data, size);
-      if (written <= 0) throw InstallerError(u"write failed");
-      data += written;
-      size -= static_cast<std::size_t>(written);
-    }
-  }
-
- private:
-  int fd_;
-};
 
 struct Setup {
   std::uint16_t port;
@@ -63,8 +46,15 @@ double RunOurs(const Setup& setup, Network& network) {
   FtpClient client(network);
   client.Connect({u"127.0.0.1", setup.port, Utf8ToUtf16(setup.user), Utf8ToUtf16(setup.password)});
   client.SetBinary();
-  FileSink sink(setup.output);
+  // The installer's own data path: a staging file that computes the SHA-256 as bytes arrive and
+  // is flushed to the medium at the end.
+  const std::unique_ptr<FileSystem> files = CreateLocalFileSystem();
+  const std::unique_ptr<Crypto> crypto = CreateSystemCrypto();
+  StagingFile sink(*files, *crypto, Utf8ToUtf16(setup.output));
   client.Retrieve(Utf8ToUtf16(setup.remotePath), sink);
+  sink.Complete();
+  files->Replace(sink.path(), Utf8ToUtf16(setup.output));
+  sink.Release();
   client.Disconnect();
   return Seconds(Clock::now() - start);
 }
