@@ -10,8 +10,8 @@ bash tools/setup-debian.sh
 demo=$(mktemp -d "${TMPDIR:-/tmp}/veltranoinst-demo.XXXXXX")
 cleanup() {
   /usr/bin/python3 "$root/tests/fixtures/ftp_server.py" stop --dir "$demo/server" 2>/dev/null || true
-  wineserver -k >/dev/null 2>&1 || true
-  [ -n "${VI_XVFB_PID:-}" ] && kill "$VI_XVFB_PID" 2>/dev/null || true
+  if declare -F vi_end_wine >/dev/null; then vi_end_wine; fi
+  if declare -F vi_stop_display >/dev/null; then vi_stop_display; fi
 }
 trap cleanup EXIT
 
