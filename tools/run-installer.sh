@@ -30,13 +30,15 @@ password=$(head -c 12 /dev/urandom | base64 | tr -d '/+=')
 /usr/bin/python3 "$root/tests/fixtures/ftp_server.py" start --dir "$demo/server" --password "$password"
 files="$demo/server/root/files"
 mkdir -p "$files"
-cp "$build/tests/fixtures/stand_in_product.exe" "$files/Veltrano.exe"
-for name in libeay32.dll ssleay32.dll StampSet.exe BlankOut.exe Sentinel.exe \
-            Sentinel_uninstall.exe; do
-  printf 'demo content of %s\n' "$name" >"$files/$name"
-done
-for name in runArgs dialBook paneSet; do
-  printf 'demo setting of %s\r\n' "$name" >"$files/$name.txt"
+# The installation's files are those the program's list names.
+names=$(grep -o '{u"[^"]*", \(true\|false\)' src/core/install/install_files.h | cut -d'"' -f2)
+[ -n "$names" ] || { echo "no file list in install_files.h" >&2; exit 1; }
+for name in $names; do
+  case $name in
+    Veltrano.exe) cp "$build/tests/fixtures/stand_in_product.exe" "$files/$name" ;;
+    *.txt) printf 'demo setting of %s\r\n' "${name%.txt}" >"$files/$name" ;;
+    *) printf 'demo content of %s\n' "$name" >"$files/$name" ;;
+  esac
 done
 
 # The installer with settings beside it that point at the demo server.
