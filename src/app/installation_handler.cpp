@@ -19,6 +19,7 @@ namespace vi {
 
 void TinstallForm::startBtnClick() {
   // Settings that are missing or unusable end the click here, before anything is touched.
+  InstallerSettings settings = LoadInstallerSettings(Files());
   // The controls are locked once the active-instance question is answered (LockForRun).
   startEnabledAfterRun_ = IsWindowEnabled(startBtn) != FALSE;
   run_ = std::make_unique<InstallationThread>(*this, std::move(settings));
