@@ -266,7 +266,9 @@ TEST_F(InstallationRunTest, StagingFilesHaveNamesNobodyGuessesAndAreFlushedBefor
     if (path == "/Veltrano.exe") stagingNames.push_back(TemporaryFiles().at(0));
   };
   bending.onReplace = [&](const Path& from, const Path&) {
-    if (from.ends_with(u".staged")) EXPECT_TRUE(bending.flushed.contains(from)) << "not flushed";
+    if (from.ends_with(u".staged")) {
+      EXPECT_TRUE(bending.flushed.contains(from)) << "not flushed";
+    }
   };
   EXPECT_EQ(Run(), RunOutcome::Launched);
   for (const std::string& name : kInstallNames) folder.Write(name, "");

@@ -6,7 +6,6 @@
 // The password comes from the environment (VI_BENCH_PASSWORD) and, for curl, the netrc file,
 // so that it appears on no command line.
 
-#include <fcntl.h>
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>

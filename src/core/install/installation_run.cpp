@@ -3,6 +3,7 @@
 #include <iterator>
 
 #include "core/error.h"
+#include "core/install/active_instances.h"
 #include "core/install/config_backup.h"
 #include "core/install/files_in_use.h"
 #include "core/install/memory_sink.h"
@@ -86,7 +87,7 @@ void InstallationRun::Transfer() {
   remote_.Disconnect();
   if (complete) Install();
   staged_.clear();
-  if (view_.DesktopBoxChecked()) view_.ClickCreateIcons();
+  if (view_.DesktopBoxChecked()) view_.CreateProductShortcut();
 }
 
 bool InstallationRun::FetchReleaseList() {

@@ -110,7 +110,7 @@ InstallerSettings SettingsOf(const std::vector<Entry>& entries) {
     }
   }
   if (!host || host->empty()) Refuse(u"[Server] FtpHost fehlt.");
-  if (!user || user->empty()) Refuse(u"[Server] FtpUser fehlt.");
+  if (!user || user->empty()) user = std::string(kDefaultFtpUser);
   if (!password) Refuse(u"[Server] FtpPassword fehlt.");
   if (!key) Refuse(u"[Trust] PublicKey fehlt.");
   settings.server.host = std::move(*host);

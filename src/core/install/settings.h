@@ -33,6 +33,9 @@ struct InstallerSettings {
   P256PublicKey vendorKey;
 };
 
+// The FTP user when the settings name none.
+inline constexpr std::string_view kDefaultFtpUser = "files";
+
 // The settings of an INI text (a UTF-8 byte-order mark is allowed). Throws InstallerError
 // naming the first entry that is missing or unusable; the message never holds a value.
 InstallerSettings ParseSettings(std::string_view text);

@@ -25,7 +25,10 @@ class ForwardingFileSystem : public FileSystem {
   std::vector<std::u16string> ProgramsUsing(const Path& path) override {
     return inner_.ProgramsUsing(path);
   }
-  int MakeDirectory(const Path& path) override { return inner_.MakeDirectory(path); }
+  DirectoryResult MakeDirectory(const Path& path) override { return inner_.MakeDirectory(path); }
+  std::string InAnsiCodePage(std::u16string_view text) override {
+    return inner_.InAnsiCodePage(text);
+  }
   bool CopyModificationTime(const Path& from, const Path& to) override {
     return inner_.CopyModificationTime(from, to);
   }
