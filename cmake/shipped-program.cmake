@@ -3,7 +3,6 @@
 #   information whole, and with it every function that has some. One partition, because GCC 12
 #   stops with an internal error on this code when it splits it.
 # - No run-time type information: nothing asks for it; thrown types keep theirs.
-# - Unwind information only where an exception can pass.
 set(CMAKE_INTERPROCEDURAL_OPTIMIZATION ON)
-add_compile_options(-fno-rtti -fno-asynchronous-unwind-tables)
+add_compile_options(-fno-rtti)
 add_link_options(-flto-partition=one)
