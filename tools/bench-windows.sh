@@ -19,9 +19,8 @@ password=$(sed -n 's/^set(FTP_TEST_PASSWORD "\(.*\)")$/\1/p' "$root/CMakeLists.t
 work=$(mktemp -d "${TMPDIR:-/tmp}/veltranoinst-bench.XXXXXX")
 cleanup() {
   "${server[@]}" stop --dir "$build/ftp-server" || true
-  wineserver -k >/dev/null 2>&1 || true
-  [ -n "${VI_XVFB_PID:-}" ] && kill "$VI_XVFB_PID" 2>/dev/null || true
-  [ -n "${VI_WINE_ROOT:-}" ] && rm -rf "$VI_WINE_ROOT"
+  vi_end_wine
+  vi_stop_display
   rm -rf "$work"
 }
 trap cleanup EXIT
