@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Checks that the shipped program is a 32-bit Windows GUI program with its manifest, needing no
-# library beside it, and prints its size.
+# library beside it, and within its size budget: every user downloads it before anything else
+# happens. VI_SIZE_BUDGET (bytes) replaces the budget of 200 KiB.
 set -euo pipefail
 exe=$1
+budget=${VI_SIZE_BUDGET:-$((200 * 1024))}
 headers=$(i686-w64-mingw32-objdump -p "$exe")
 fail() { echo "check-exe: $exe: $*" >&2; exit 1; }
 grep -q "^Magic[[:space:]]*010b" <<<"$headers" || fail "not a 32-bit (PE32) program"
@@ -12,4 +14,9 @@ if grep "DLL Name" <<<"$headers" | grep -viE \
   "kernel32|user32|gdi32|comctl32|comdlg32|shell32|ole32|oleaut32|advapi32|ws2_32|bcrypt|msvcrt|shlwapi|uxtheme"; then
   fail "needs a library that a clean Windows lacks"
 fi
-echo "check-exe: $exe: PE32 GUI program, $(stat -c %s "$exe") bytes"
+stripped=$(mktemp)
+trap 'rm -f "$stripped"' EXIT
+i686-w64-mingw32-strip -o "$stripped" "$exe"
+size=$(stat -c %s "$stripped")
+((size <= budget)) || fail "$size bytes stripped, over the budget of $budget bytes"
+echo "check-exe: $exe: PE32 GUI program, $size bytes stripped (budget $budget)"

@@ -7,6 +7,7 @@
 // so that it appears on no command line.
 
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -115,6 +116,10 @@ int Run(int argc, char** argv) {
     std::fflush(stdout);
   }
   const double mib = static_cast<double>(size) / 1048576.0;
+  // The process's own peak, curl's excluded: it must not grow with the file.
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  std::printf("peak working set of our download: %ld KiB (%.0f MiB file)\n", usage.ru_maxrss, mib);
   std::printf("median: ours %.1f MiB/s, curl %.1f MiB/s (%.0f MiB, %d runs each)\n",
               mib / Median(ours), mib / Median(curl), mib, runs);
   std::printf("throughput ratio ours/curl: %.2f\n", Median(curl) / Median(ours));

@@ -1,0 +1,67 @@
+// Not a test: times whole installations through the window, one with a product of 256 MiB and
+// one with a product of 1 KiB, in turns. Their difference is what the large product cost: its
+// download and its check. tools/bench-windows.sh runs it (it is disabled in the test runs) and
+// sets the number of pairs in VI_BENCH_RUNS.
+
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <vector>
+
+#include "ui/installation_run_window.h"
+
+namespace vi::ui {
+namespace {
+
+constexpr std::size_t kLargeProduct = std::size_t{256} << 20;
+constexpr std::size_t kSmallProduct = 1024;
+
+double Median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  const std::size_t middle = values.size() / 2;
+  return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+}
+
+class ThroughputBench : public InstallationRunWindow {
+ protected:
+  // Seconds from the click on Installation to the message that ends the run: the product of
+  // pattern bytes passes its check and then cannot be started.
+  double TimeInstallation(std::size_t productSize) {
+    std::filesystem::remove_all(Target());
+    std::filesystem::create_directories(Target());
+    Serve(ServedFiles(productSize), "plain");
+    Start();
+    const auto start = std::chrono::steady_clock::now();
+    ClickInstallation();
+    const HWND box = WaitForDialog(300000);
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_NE(box, nullptr) << Diagnosis();
+    if (box != nullptr) PostMessageW(box, WM_COMMAND, IDOK, 0);
+    installer_.reset();
+    return seconds;
+  }
+};
+
+TEST_F(ThroughputBench, DISABLED_LargeAgainstSmallProduct) {
+  const char* runsText = std::getenv("VI_BENCH_RUNS");
+  const int runs = std::max(1, runsText != nullptr ? std::atoi(runsText) : 3);
+  std::vector<double> rates;
+  for (int run = 1; run <= runs; ++run) {
+    const double large = TimeInstallation(kLargeProduct);
+    const double small = TimeInstallation(kSmallProduct);
+    rates.push_back(static_cast<double>(kLargeProduct - kSmallProduct) / (large - small) /
+                    1048576.0);
+    std::printf("run %d: installation with 256 MiB %.2f s, with 1 KiB %.2f s: %.1f MiB/s\n", run,
+                large, small, rates.back());
+  }
+  std::printf("windows installation throughput: %.1f MiB/s (median of %d)\n", Median(rates), runs);
+}
+
+}  // namespace
+}  // namespace vi::ui

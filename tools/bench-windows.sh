@@ -1,0 +1,52 @@
+#!/usr/bin/env bash
+# Measures the Windows program's download path against curl's: under Wine, whole installations
+# through the window with a product of 256 MiB and of 1 KiB in turns (their difference is what
+# the large product cost), and natively curl fetching a 256 MiB file from the same local FTP
+# server. Build the Windows tests first (see README). The last line of output is
+#   windows throughput ratio ours/curl: X.XX   (medians; above 1 means ours is faster)
+# Usage: tools/bench-windows.sh [runs]   (default 3)
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+runs=${1:-3}
+
+unset WINEPREFIX
+source "$root/tools/xvfb.sh"
+source "$root/tools/wine-env.sh"
+build="$root/build/$([ "$VI_WINE_BUILD" = i686 ] && echo win32 || echo win64)"
+server=(/usr/bin/python3 "$root/tests/fixtures/ftp_server.py")
+# The window tests' server: its folder and password are built into the test program.
+password=$(sed -n 's/^set(FTP_TEST_PASSWORD "\(.*\)")$/\1/p' "$root/CMakeLists.txt")
+work=$(mktemp -d "${TMPDIR:-/tmp}/veltranoinst-bench.XXXXXX")
+cleanup() {
+  "${server[@]}" stop --dir "$build/ftp-server" || true
+  vi_end_wine
+  vi_stop_display
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+"${server[@]}" start --dir "$build/ftp-server" --password "$password"
+port=$(cat "$build/ftp-server/port")
+
+echo "ours, under Wine ($VI_WINE_BUILD build):"
+VI_BENCH_RUNS=$runs "$VI_WINE" "$build/src/app/ui_tests.exe" --gtest_also_run_disabled_tests \
+  --gtest_filter='ThroughputBench.*' </dev/null >"$work/ours.txt" 2>&1 || {
+  cat "$work/ours.txt"
+  exit 1
+}
+grep -E "^run |^windows installation throughput" "$work/ours.txt"
+ours=$(sed -n 's/^windows installation throughput: \([0-9.]*\) MiB\/s.*/\1/p' "$work/ours.txt")
+
+echo "curl, natively:"
+mkdir -p "$build/ftp-server/root/plain-curl"
+head -c $((256 * 1024 * 1024)) /dev/urandom >"$build/ftp-server/root/plain-curl/big.bin"
+(umask 077 && printf 'machine 127.0.0.1 login plain-curl password %s\n' "$password" \
+  >"$work/netrc")
+for run in $(seq "$runs"); do
+  curl -sS --netrc-file "$work/netrc" -o "$work/curl.bin" -w '%{speed_download}\n' \
+    "ftp://127.0.0.1:$port/big.bin" | awk -v run="$run" '{ printf "run %d: %.1f MiB/s\n", run, $1 / 1048576 }'
+done | tee "$work/curl.txt"
+curl=$(awk '{ print $3 }' "$work/curl.txt" | sort -n | awk '{ v[NR] = $1 } END {
+  print (NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2) }')
+echo "medians: ours $ours MiB/s, curl $curl MiB/s"
+awk -v ours="$ours" -v curl="$curl" 'BEGIN { printf "windows throughput ratio ours/curl: %.2f\n", ours / curl }'
