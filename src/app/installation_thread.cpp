@@ -27,7 +27,8 @@ DWORD WINAPI InstallationThread::Entry(void* self) {
 void InstallationThread::Run() noexcept {
   try {
     const std::unique_ptr<Network> network = MakeSystemNetwork();
-    FtpRemoteFiles remote(*network, {.cancel = &cancel_});
+    FtpRemoteFiles remote(*network, {.cancel = &cancel_},
+                          [this](const RetryNotice& notice) { view_.LogRetry(notice); });
     InstallationRun run(view_, files_, remote, settings_, &Sha256OfFile, cancel_);
     outcome_ = run.Execute();
   } catch (...) {

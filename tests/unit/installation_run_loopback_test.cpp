@@ -2,12 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <thread>
 
 #include "core/error.h"
 #include "core/install/ftp_remote_files.h"
 #include "core/install/installation_run.h"
+#include "core/install/retry_line.h"
 #include "platform/file_digest.h"
 #include "platform/local_file_system.h"
 #include "platform/network.h"
@@ -54,7 +57,12 @@ class InstallationRunLoopback : public FtpServerTest {
 
   RunOutcome RunAgainst(milliseconds idle = milliseconds(5000)) {
     FtpRemoteFiles remote(
-        *network, {.connectTimeout = milliseconds(5000), .idleTimeout = idle, .cancel = &cancel});
+        *network, {.connectTimeout = milliseconds(5000), .idleTimeout = idle, .cancel = &cancel},
+        [this](const RetryNotice& notice) {
+          view.AddLogLine(RetryLine(notice, 2));
+          if (afterRetryLine) afterRetryLine();
+        },
+        retry);
     InstallationRun run(view, *files, remote, settings, &Sha256OfFile, cancel);
     const RunOutcome outcome = run.Execute();
     EXPECT_FALSE(remote.Connected());
@@ -97,7 +105,13 @@ class InstallationRunLoopback : public FtpServerTest {
   RecordingRunView view{folder.path()};
   InstallerSettings settings;
   CancelToken cancel;
+  RetryPolicy retry{.pauses = {milliseconds(10), milliseconds(10)}};
+  std::function<void()> afterRetryLine;
 };
+
+std::size_t CountOf(const std::vector<std::string>& commands, const std::string& command) {
+  return static_cast<std::size_t>(std::count(commands.begin(), commands.end(), command));
+}
 
 TEST_F(InstallationRunLoopback, FirstInstallationIntoAnEmptyFolder) {
   EXPECT_EQ(Run(ServingUser()), RunOutcome::Launched);
@@ -147,6 +161,7 @@ TEST_F(InstallationRunLoopback, TheServerLacksPaneSet) {
   EXPECT_TRUE(view.Did("icons"));
   EXPECT_TRUE(view.Did("stop message"));
   EXPECT_FALSE(view.Did("launch"));
+  EXPECT_EQ(CountOf(user.Commands(), "RETR /paneSet.txt"), 1u) << "a missing file is retried";
 }
 
 TEST_F(InstallationRunLoopback, ConnectionFailuresAreReportedWithNothingTouched) {
@@ -188,17 +203,24 @@ void PrintTo(const BrokenServer& server, std::ostream* out) { *out << server.fau
 class InstallationRunBrokenServer : public InstallationRunLoopback,
                                     public ::testing::WithParamInterface<BrokenServer> {};
 
-// Every file stops half-way: nothing that was installed may change.
+// Every try of every file stops half-way through what is left: three tries each, and nothing
+// that was installed may change.
 TEST_P(InstallationRunBrokenServer, LeavesTheInstalledFilesByteIdentical) {
   InstallOldVersion();
-  EXPECT_EQ(Run(ServingUser(GetParam().fault), milliseconds(500)), RunOutcome::Stopped);
+  const FtpTestUser user = ServingUser(GetParam().fault);
+  EXPECT_EQ(Run(user, milliseconds(500)), RunOutcome::Stopped);
   ExpectOldVersionIntact();
   for (const std::string& name : folder.Names()) EXPECT_FALSE(name.ends_with(".download"));
   EXPECT_EQ(folder.Names().size(), std::size(kInstallNames) + 3);  // and the dated copies
-  ASSERT_EQ(view.log.lines.size(), 1 + 2 * std::size(kInstallNames));
-  EXPECT_EQ(view.log.lines[1], u"> /Veltrano.exe");
-  EXPECT_NE(view.log.lines[2].find(GetParam().reasonPart), Path::npos)
-      << Utf16ToUtf8(view.log.lines[2]);
+  // Two retry lines for each file fetched, two failure lines for every file.
+  const std::size_t fetched = std::size(kInstallNames) - std::size(kSideTools);
+  ASSERT_EQ(view.log.lines.size(), 1 + 2 * fetched + 2 * std::size(kInstallNames));
+  EXPECT_TRUE(view.log.lines[1].starts_with(u"> Veltrano.exe: retry 2/3 ("));
+  EXPECT_TRUE(view.log.lines[2].starts_with(u"> Veltrano.exe: retry 3/3 ("));
+  EXPECT_EQ(view.log.lines[3], u"> /Veltrano.exe");
+  EXPECT_NE(view.log.lines[4].find(GetParam().reasonPart), Path::npos)
+      << Utf16ToUtf8(view.log.lines[4]);
+  EXPECT_EQ(CountOf(user.Commands(), "RETR /Veltrano.exe"), 3u);
   EXPECT_FALSE(view.Did("launch"));
   ExpectNoPasswordShown();
 }
@@ -221,6 +243,68 @@ TEST_P(InstallationRunUnusualServer, StillInstalls) {
 
 INSTANTIATE_TEST_SUITE_P(Servers, InstallationRunUnusualServer,
                          ::testing::Values("pasv2", "noepsv", "multiline"));
+
+TEST_F(InstallationRunLoopback, ADataConnectionCutOnceIsResumedWhereItStopped) {
+  InstallOldVersion();
+  const FtpTestUser user = ServingUser("cutonce");
+  EXPECT_EQ(Run(user), RunOutcome::Launched);
+  for (const std::string& name : kInstallNames) {
+    EXPECT_TRUE(folder.Read(name) == (IsSideTool(name) ? OldContent(name) : NewContent(name)))
+        << name;
+  }
+  // Only the program is larger than the 1 MiB at which the server cuts.
+  ASSERT_GE(view.log.lines.size(), 2u);
+  EXPECT_TRUE(view.log.lines[1].starts_with(u"> Veltrano.exe: retry 2/3 ("))
+      << Utf16ToUtf8(view.log.lines[1]);
+  EXPECT_EQ(view.log.lines.size(), 2 + 2 * std::size(kSideTools));
+  // Not one byte that had arrived is asked for again.
+  const std::vector<std::string> commands = user.Commands();
+  EXPECT_EQ(CountOf(commands, "REST 1048576"), 1u);
+  EXPECT_EQ(CountOf(commands, "RETR /Veltrano.exe"), 2u);
+}
+
+TEST_F(InstallationRunLoopback, AServerThatCannotResumeSendsTheFileAgainFromItsStart) {
+  const FtpTestUser user = ServingUser("norest");
+  EXPECT_EQ(Run(user), RunOutcome::Launched);
+  for (const std::string& name : kInstallNames) {
+    EXPECT_TRUE(folder.Read(name) == NewContent(name)) << name;
+  }
+  ASSERT_EQ(view.log.lines.size(), 2u);
+  EXPECT_TRUE(view.log.lines[1].starts_with(u"> Veltrano.exe: retry 2/3 ("));
+  EXPECT_EQ(CountOf(user.Commands(), "REST 1048576"), 1u);
+}
+
+TEST_F(InstallationRunLoopback, LogsInAgainWhenTheServerEndsTheSession) {
+  const FtpTestUser user = ServingUser("dropctl");
+  EXPECT_EQ(Run(user), RunOutcome::Launched);
+  for (const std::string& name : kInstallNames) {
+    EXPECT_TRUE(folder.Read(name) == NewContent(name)) << name;
+  }
+  EXPECT_EQ(view.log.lines,
+            (Lines{u"> to " + Dir(), u"> runArgs.txt: retry 2/3 (connection lost)"}));
+  EXPECT_EQ(CountOf(user.Commands(), "CWD /"), 2u);
+  EXPECT_EQ(CountOf(user.Commands(), "TYPE I"), 2u);
+}
+
+TEST_F(InstallationRunLoopback, CancellingDuringThePauseBeforeARetryEndsTheRunAtOnce) {
+  InstallOldVersion();
+  retry.pauses = {std::chrono::seconds(20), std::chrono::seconds(20)};
+  std::chrono::steady_clock::time_point cancelled;
+  std::thread canceller;
+  afterRetryLine = [&] {
+    canceller = std::thread([&] {
+      std::this_thread::sleep_for(milliseconds(300));
+      cancelled = std::chrono::steady_clock::now();
+      cancel.Cancel();
+    });
+  };
+  EXPECT_EQ(Run(ServingUser("cut426")), RunOutcome::Cancelled);
+  const auto ended = std::chrono::steady_clock::now();
+  canceller.join();
+  EXPECT_LT(ended - cancelled, milliseconds(300));
+  ExpectOldVersionIntact();
+  EXPECT_EQ(view.events.back(), "still");
+}
 
 TEST_F(InstallationRunLoopback, ATamperedProductIsNotInstalledNorStarted) {
   InstallOldVersion();

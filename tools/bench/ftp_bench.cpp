@@ -46,6 +46,11 @@ class FileSink : public ByteSink {
       size -= static_cast<std::size_t>(written);
     }
   }
+  void Rewind() override {
+    if (lseek(fd_, 0, SEEK_SET) != 0 || ftruncate(fd_, 0) != 0) {
+      throw InstallerError(u"rewind failed");
+    }
+  }
 
  private:
   int fd_;

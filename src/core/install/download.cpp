@@ -10,14 +10,21 @@ namespace {
 
 class FileSink : public ByteSink {
  public:
-  explicit FileSink(std::unique_ptr<File> file) : file_(std::move(file)) {}
+  FileSink(FileSystem& files, Path path)
+      : files_(files), path_(std::move(path)), file_(files_.Create(path_)) {}
   void Write(const char* data, std::size_t size) override {
     if (file_->Write(data, size) != size) {
       throw InstallerError(u"Auf dem Datenträger ist nicht genügend Speicherplatz.");
     }
   }
+  void Rewind() override {
+    file_.reset();
+    file_ = files_.Create(path_);
+  }
 
  private:
+  FileSystem& files_;
+  const Path path_;
   std::unique_ptr<File> file_;
 };
 
@@ -63,7 +70,7 @@ void DownloadInto(DownloadContext& context, const Path& folder, std::u16string_v
     throw InstallerError(std::u16string(kTargetExists));
   PartialFile partial(context.files, destination + std::u16string(kPartialSuffix));
   {
-    FileSink sink(context.files.Create(partial.path()));
+    FileSink sink(context.files, partial.path());
     context.remote.Retrieve(u"/" + std::u16string(name), sink, progress);
   }
   RequireMatchingDigest(context, partial.path(), name);
