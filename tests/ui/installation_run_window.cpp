@@ -103,9 +103,20 @@ void InstallationRunWindow::Serve(const std::map<std::string, std::string>& file
   fs::remove_all(home_);
   fs::create_directories(home_);
   for (const auto& [name, bytes] : files) WriteBytes(home_ / name, bytes);
-  std::string ini = "[Server]\r\nFtpHost=127.0.0.1\r\nFtpPort=" + std::to_string(port_) +
-                    "\r\nFtpUser=" + user +
-                    "\r\nFtpPassword=" VI_FTP_TEST_PASSWORD "\r\n[Sha256]\r\n";
+  WriteSettings(port_, user, VI_FTP_TEST_PASSWORD, files);
+}
+
+void InstallationRunWindow::ServeFromVsftpd(const VsftpdTestServer& server,
+                                            const std::map<std::string, std::string>& files) {
+  for (const auto& [name, bytes] : files) WriteBytes(server.root / name, bytes);
+  WriteSettings(server.port, "anonymous", "installer@", files);
+}
+
+void InstallationRunWindow::WriteSettings(unsigned port, const std::string& user,
+                                          const std::string& password,
+                                          const std::map<std::string, std::string>& files) {
+  std::string ini = "[Server]\r\nFtpHost=127.0.0.1\r\nFtpPort=" + std::to_string(port) +
+                    "\r\nFtpUser=" + user + "\r\nFtpPassword=" + password + "\r\n[Sha256]\r\n";
   for (const char* name : {"Veltrano.exe", "libeay32.dll", "ssleay32.dll"}) {
     ini += std::string(name) + "=" + Sha256(files.at(name), base_ / "digest") + "\r\n";
   }

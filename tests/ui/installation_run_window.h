@@ -16,6 +16,7 @@
 #include "app/control_ids.h"
 #include "ui/installer_process.h"
 #include "unit/support/install_names.h"
+#include "unit/support/vsftpd_test_server.h"
 
 namespace vi::ui {
 
@@ -45,6 +46,9 @@ class InstallationRunWindow : public ::testing::Test {
   // Serves `files` to a user of the given fault and writes the installer's settings for it,
   // with the digests of the served product and libraries.
   void Serve(const std::map<std::string, std::string>& files, const std::string& fault);
+  // Serves `files` from vsftpd to the user "anonymous" and writes the settings for it.
+  void ServeFromVsftpd(const VsftpdTestServer& server,
+                       const std::map<std::string, std::string>& files);
   // Starts the installer, waits for its first activation, chooses English and sets the folder
   // field.
   void Start();
@@ -63,6 +67,9 @@ class InstallationRunWindow : public ::testing::Test {
   HWND RunWithoutPaneSet();
   // The stand-in product noted that it was started as <folder>\Veltrano.exe in <folder>.
   void ExpectProductStartedInTarget();
+
+  void WriteSettings(unsigned port, const std::string& user, const std::string& password,
+                     const std::map<std::string, std::string>& files);
 
   unsigned port_ = 0;
   std::filesystem::path base_, home_;

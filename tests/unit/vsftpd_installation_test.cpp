@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <fstream>
 
 #include "core/install/ftp_remote_files.h"
@@ -14,29 +13,23 @@
 #include "unit/support/pattern_bytes.h"
 #include "unit/support/recording_run_view.h"
 #include "unit/support/scratch_folder.h"
+#include "unit/support/vsftpd_test_server.h"
 
 namespace vi {
 namespace {
 
-namespace fs = std::filesystem;
-
-const fs::path kVsftpdDir = VI_VSFTPD_DIR;
-
 TEST(Vsftpd, InstallsEveryFileAndStartsTheProduct) {
-  std::ifstream skip(kVsftpdDir / "skip");
-  if (std::string reason; std::getline(skip, reason)) GTEST_SKIP() << reason;
-  unsigned port = 0;
-  ASSERT_TRUE(std::ifstream(kVsftpdDir / "port") >> port)
-      << "vsftpd is not running; CTest starts it (fixture vsftpd)";
+  const VsftpdTestServer server = FindVsftpd();
+  if (!server.skipReason.empty()) GTEST_SKIP() << server.skipReason;
 
   ScratchFolder folder, scratch;
   InstallerSettings settings;
-  settings.server = {"127.0.0.1", static_cast<std::uint16_t>(port), "anonymous", "installer@"};
+  settings.server = {"127.0.0.1", server.port, "anonymous", "installer@"};
   unsigned seed = 11;
   for (const std::string& name : kInstallNames) {
     const std::string bytes =
         PatternBytes(name == "Veltrano.exe" ? 2 * 1024 * 1024 : 70001, ++seed);
-    std::ofstream(kVsftpdDir / "root" / name, std::ios::binary) << bytes;
+    std::ofstream(server.root / name, std::ios::binary) << bytes;
     scratch.Write(name, bytes);
   }
   for (std::string_view name : kAuthenticatedFiles) {
