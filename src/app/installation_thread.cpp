@@ -28,7 +28,8 @@ void InstallationThread::Run() noexcept {
   try {
     const std::unique_ptr<Network> network = MakeSystemNetwork();
     const std::unique_ptr<Crypto> crypto = CreateSystemCrypto();
-    FtpRemoteFiles remote(*network, {.cancel = &cancel_});
+    FtpRemoteFiles remote(*network, {.cancel = &cancel_},
+                          [this](const RetryNotice& notice) { view_.LogRetry(notice); });
     InstallationRun run(view_, files_, remote, settings_, *crypto, cancel_);
     outcome_ = run.Execute();
   } catch (...) {

@@ -12,6 +12,7 @@
 #include "app/shell_link.h"
 #include "app/wide_text.h"
 #include "core/install/active_instances.h"
+#include "core/install/retry_line.h"
 #include "core/window/error_text.h"
 #include "core/window/language.h"
 #include "core/window/log_list.h"
@@ -85,6 +86,10 @@ void WindowRunView::StopBusyIndicator() {
 
 void WindowRunView::AddLogLine(std::u16string line) {
   OnWindowThread([&] { vi::AddLogLine(form_.lboxList, line, 0); });
+}
+
+void WindowRunView::LogRetry(const RetryNotice& notice) {
+  OnWindowThread([&] { vi::AddLogLine(form_.lboxList, RetryLine(notice, UiLanguage), 0); });
 }
 
 void WindowRunView::AppendLogLine(std::u16string line) {

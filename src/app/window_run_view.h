@@ -7,6 +7,7 @@
 
 #include <functional>
 
+#include "core/install/ftp_remote_files.h"
 #include "core/install/run_display.h"
 #include "core/install/run_view.h"
 
@@ -42,6 +43,9 @@ class WindowRunView : public RunView {
   void ShowStopMessage() override;
   void ShowProgress(RunProgress progress) override;
   void CloseWindow() override;
+
+  // Logs that a file is tried again, in the window's language.
+  void LogRetry(const RetryNotice& notice);
 
   // Whether the run asked for the window to close; read on the window's thread after the run.
   bool CloseRequested() const { return closeRequested_; }

@@ -47,6 +47,23 @@ TEST_F(InstallationRunWindow, FirstInstallationStartsTheProductInTheFolder) {
   ExpectProductStartedInTarget();
 }
 
+// The same installation from a server we did not write.
+TEST_F(InstallationRunWindow, InstallsFromVsftpd) {
+  const VsftpdTestServer server = FindVsftpd();
+  if (!server.skipReason.empty()) GTEST_SKIP() << server.skipReason;
+  const auto served = ServedFiles();
+  ServeFromVsftpd(server, served);
+  Start();
+  ClickInstallation();
+  ASSERT_TRUE(installer_->HasExited(60000)) << "the window did not close after the launch\n"
+                                            << Diagnosis();
+  ASSERT_TRUE(WaitUntil([&] { return fs::exists(Target() / "started.txt"); }, 10000));
+  for (const std::string& name : kInstallNames) {
+    EXPECT_TRUE(ReadBytes(Target() / name) == served.at(name)) << name << " differs";
+  }
+  ExpectProductStartedInTarget();
+}
+
 TEST_F(InstallationRunWindow, RepeatedInstallationKeepsDatedCopiesAndTheSideTools) {
   const auto served = ServedFiles();
   Serve(served, "plain");

@@ -107,20 +107,30 @@ void InstallationRunWindow::Serve(const std::map<std::string, std::string>& file
   home_ = kServerDir / "root" / user;
   fs::remove_all(home_);
   fs::create_directories(home_);
-  for (const auto& [name, bytes] : files) WriteBytes(home_ / name, bytes);
-  const SignedList signedList = SignRelease(vendor_, ReleaseFiles(files.begin(), files.end()));
-  WriteBytes(home_ / "SHA256SUMS", signedList.list);
-  WriteBytes(home_ / "SHA256SUMS.sig", signedList.signature);
-  BuildInSettings(base_ / "program" / "VeltranoInst.exe",
-                  "[Server]\r\nFtpHost=127.0.0.1\r\nFtpPort=" + std::to_string(port_) +
-                      "\r\nFtpUser=" + user +
-                      "\r\nFtpPassword=" VI_FTP_TEST_PASSWORD "\r\n[Trust]\r\nPublicKey=" +
-                      vendor_.PublicKeyBase64() + "\r\n");
+  PublishRelease(home_, port_, user, VI_FTP_TEST_PASSWORD, files);
 }
 
 void InstallationRunWindow::BuildInSettingsWithoutKey() {
   BuildInSettings(base_ / "program" / "VeltranoInst.exe",
                   "[Server]\r\nFtpHost=127.0.0.1\r\nFtpUser=files\r\nFtpPassword=x\r\n");
+}
+
+void InstallationRunWindow::ServeFromVsftpd(const VsftpdTestServer& server,
+                                            const std::map<std::string, std::string>& files) {
+  PublishRelease(server.root, server.port, "anonymous", "installer@", files);
+}
+
+void InstallationRunWindow::PublishRelease(const std::filesystem::path& folder, unsigned port,
+                                           const std::string& user, const std::string& password,
+                                           const std::map<std::string, std::string>& files) {
+  for (const auto& [name, bytes] : files) WriteBytes(folder / name, bytes);
+  const SignedList signedList = SignRelease(vendor_, ReleaseFiles(files.begin(), files.end()));
+  WriteBytes(folder / "SHA256SUMS", signedList.list);
+  WriteBytes(folder / "SHA256SUMS.sig", signedList.signature);
+  BuildInSettings(base_ / "program" / "VeltranoInst.exe",
+                  "[Server]\r\nFtpHost=127.0.0.1\r\nFtpPort=" + std::to_string(port) +
+                      "\r\nFtpUser=" + user + "\r\nFtpPassword=" + password +
+                      "\r\n[Trust]\r\nPublicKey=" + vendor_.PublicKeyBase64() + "\r\n");
 }
 
 void InstallationRunWindow::Start() {

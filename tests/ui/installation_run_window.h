@@ -17,6 +17,7 @@
 #include "ui/installer_process.h"
 #include "unit/support/install_names.h"
 #include "unit/support/vendor_key.h"
+#include "unit/support/vsftpd_test_server.h"
 
 namespace vi::ui {
 
@@ -48,6 +49,10 @@ class InstallationRunWindow : public ::testing::Test {
   void Serve(const std::map<std::string, std::string>& files, const std::string& fault);
   // Builds settings into the installer that name a server but no vendor key.
   void BuildInSettingsWithoutKey();
+  // Serves `files` from vsftpd to the user "anonymous", with their signed list, and builds
+  // settings for it into the installer.
+  void ServeFromVsftpd(const VsftpdTestServer& server,
+                       const std::map<std::string, std::string>& files);
   // Starts the installer, waits for its first activation, chooses English and sets the folder
   // field.
   void Start();
@@ -66,6 +71,11 @@ class InstallationRunWindow : public ::testing::Test {
   HWND RunWithoutPaneSet();
   // The stand-in product noted that it was started as <folder>\Veltrano.exe in <folder>.
   void ExpectProductStartedInTarget();
+
+  // Writes `files` and their list signed by the test's vendor key into `folder`, and builds
+  // settings for that server, user and key into the installer.
+  void PublishRelease(const std::filesystem::path& folder, unsigned port, const std::string& user,
+                      const std::string& password, const std::map<std::string, std::string>& files);
 
   VendorKey vendor_;
   unsigned port_ = 0;

@@ -169,7 +169,7 @@ const std::vector<FailureCase> kFailures = {
      Then(StartFetch("213 3", "150 Go"), {S("226 Done")}),
      {kHalf},
      Fetch,
-     {"/a.bin fehlerhaft: 5 Bytes empfangen, angekündigt waren 3"},
+     {"/a.bin fehlerhaft: mehr als die angekündigten 3 Bytes"},
      true},
     {"stall, then the server notices",
      Then(StartFetch("213 10", "150 Go"), {S("426 Connection closed")}),
@@ -366,6 +366,204 @@ TEST(FtpTranscript, CancellingDuringATransferEndsTheSession) {
   EXPECT_NE(message.find("nach 4 von 10 Bytes: Abgebrochen."), std::string::npos) << message;
   EXPECT_FALSE(client.Connected());
   EXPECT_EQ(network.open, 0);
+}
+
+int ReplyCodeOf(const InstallerError& error) {
+  const auto* ftp = dynamic_cast<const FtpError*>(&error);
+  return ftp != nullptr ? ftp->replyCode() : 0;
+}
+
+struct FaultCase {
+  const char* name;
+  std::vector<ScriptLine> script;  // from the greeting on
+  std::vector<DataScript> data;
+  FtpFault fault;
+  int replyCode;
+};
+
+std::vector<ScriptLine> Fetching(std::string size, std::string retrReply,
+                                 std::vector<ScriptLine> more = {}) {
+  return LoggedIn(Then(StartFetch(std::move(size), std::move(retrReply)), std::move(more)));
+}
+
+const std::vector<FaultCase> kFaults = {
+    {"421 at the greeting", {S("421 Too many users")}, {}, FtpFault::ServerBusy, 421},
+    {"421 before the transfer",
+     LoggedIn({C("SIZE /a.bin"), S("421 Shutting down")}),
+     {},
+     FtpFault::ServerBusy,
+     421},
+    {"425 no data connection",
+     LoggedIn({C("SIZE /a.bin"), S("213 1"), C("EPSV"), S("425 Cannot open")}),
+     {},
+     FtpFault::ServerBusy,
+     425},
+    {"426 transfer aborted",
+     Fetching("213 10", "150 Go", {S("426 Aborted")}),
+     {kHalf},
+     FtpFault::ServerBusy,
+     426},
+    {"450 file busy", Fetching("213 10", "450 Busy"), {kHalf}, FtpFault::ServerBusy, 450},
+    {"451 local error", Fetching("213 10", "451 Local error"), {kHalf}, FtpFault::ServerBusy, 451},
+    {"530 login refused",
+     {S("220 Ready"), C("USER anna"), S("331 Password"), C("PASS s3cret"), S("530 Wrong")},
+     {},
+     FtpFault::Permanent,
+     530},
+    {"550 missing file",
+     Fetching("550 No such file", "550 No such file"),
+     {kHalf},
+     FtpFault::Permanent,
+     550},
+    {"553 refused file", Fetching("213 10", "553 Not allowed"), {kHalf}, FtpFault::Permanent, 553},
+    {"data connection reset",
+     Fetching("213 10", "150 Go", {S("426 Aborted")}),
+     {{"01234", DataScript::End::Reset}},
+     FtpFault::ConnectionLost,
+     0},
+    {"data connection stalls",
+     Fetching("213 10", "150 Go", {S("426 Aborted")}),
+     {{"01234", DataScript::End::Stall}},
+     FtpFault::TimedOut,
+     0},
+    {"data connection refused",
+     LoggedIn({C("SIZE /a.bin"), S("213 1"), C("EPSV"), S("229 (|||5001|)")}),
+     {},
+     FtpFault::ConnectionLost,
+     0},
+    {"short with 226",
+     Fetching("213 10", "150 Go", {S("226 Done")}),
+     {kHalf},
+     FtpFault::ConnectionLost,
+     0},
+    {"server hangs up", LoggedIn({C("SIZE /a.bin")}), {}, FtpFault::ConnectionLost, 0},
+    {"garbage reply", LoggedIn({C("SIZE /a.bin"), S("hello")}), {}, FtpFault::Permanent, 0},
+    {"longer than announced",
+     Fetching("213 3", "150 Go", {S("226 Done")}),
+     {kHalf},
+     FtpFault::Permanent,
+     0},
+};
+
+void PrintTo(const FaultCase& fault, std::ostream* out) { *out << fault.name; }
+
+class FtpFaultKind : public ::testing::TestWithParam<FaultCase> {};
+
+// Whether a failure may pass when tried again: the server's "not now" codes and lost or silent
+// connections may, refusals and nonsense will not.
+TEST_P(FtpFaultKind, TellsWhetherTryingAgainMayHelp) {
+  ScriptedNetwork network(GetParam().script, GetParam().data);
+  FtpClient client(network);
+  try {
+    client.Connect(kEndpoint);
+    Fetch(client);
+    ADD_FAILURE() << "no error";
+  } catch (const InstallerError& error) {
+    EXPECT_EQ(FaultOf(error), GetParam().fault) << Utf16ToUtf8(error.message());
+    EXPECT_EQ(ReplyCodeOf(error), GetParam().replyCode);
+  }
+  EXPECT_TRUE(network.ScriptDone());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, FtpFaultKind, ::testing::ValuesIn(kFaults),
+                         [](const auto& info) { return CaseName(info.param.name); });
+
+TEST(FtpTranscript, NeverShowsThePasswordTheServerRepeats) {
+  const std::vector<ScriptLine> login = {S("220 Ready"), C("USER anna"), S("331 Password"),
+                                         C("PASS s3cret")};
+  const std::pair<const char*, const char*> cases[] = {
+      {"530 Password s3cret is wrong", "(530 Password *** is wrong)"},
+      {"s3cret?", "Ungültige Antwort"},
+  };
+  for (const auto& [reply, shown] : cases) {
+    std::vector<ScriptLine> script = login;
+    script.push_back(S(reply));
+    ScriptedNetwork network(script);
+    FtpClient client(network);
+    const std::string message = MessageOf([&] { client.Connect(kEndpoint); });
+    EXPECT_NE(message.find(shown), std::string::npos) << message;
+  }
+}
+
+TEST(FtpTranscript, GivesUpOnAServerThatOnlyEverSaysWait) {
+  std::vector<ScriptLine> script(6, S("120 In a moment"));
+  script.push_back(S("220 Ready"));
+  ScriptedNetwork network(script);
+  FtpClient client(network);
+  EXPECT_NE(MessageOf([&] {
+              client.Connect(kEndpoint);
+            }).find("Unerwartete Antwort des FTP-Servers (120"),
+            std::string::npos);
+  EXPECT_FALSE(client.Connected());
+}
+
+TEST(FtpTranscript, StopsTakingBytesBeyondTheAnnouncedSize) {
+  ScriptedNetwork network(Fetching("213 10", "150 Go", {S("426 Aborted")}),
+                          {{std::string(1 << 20, 'x')}});
+  network.dataChunk = 4;
+  FtpClient client(network);
+  client.Connect(kEndpoint);
+  StringSink sink;
+  EXPECT_NE(MessageOf([&] { client.Retrieve(u"/a.bin", sink); }).find("mehr als die angekündigten"),
+            std::string::npos);
+  EXPECT_LE(sink.bytes.size(), 10u);
+}
+
+TEST(FtpTranscript, AFileArrivingSlowerThanTheMinimumRateFails) {
+  ScriptedNetwork network(Fetching("213 10", "150 Go", {S("426 Aborted")}), {{"0123456789"}});
+  network.dataChunk = 1;
+  network.dataDelay = milliseconds(40);
+  // Ten bytes at 1000 per second may take the idle time-out, 100 ms; they take 400 ms.
+  FtpClient client(network, {.idleTimeout = milliseconds(100), .minimumRate = 1000});
+  client.Connect(kEndpoint);
+  StringSink sink;
+  try {
+    client.Retrieve(u"/a.bin", sink);
+    ADD_FAILURE() << "no error";
+  } catch (const InstallerError& error) {
+    EXPECT_EQ(FaultOf(error), FtpFault::TimedOut) << Utf16ToUtf8(error.message());
+  }
+  EXPECT_LT(sink.bytes.size(), 10u);
+  EXPECT_TRUE(client.Connected());
+}
+
+TEST(FtpTranscript, NeverOpensADataConnectionToAnUnknownAddress) {
+  ScriptedNetwork network(LoggedIn({C("SIZE /a.bin"), S("213 1"), C("EPSV"), S("229 (|||5001|)")}),
+                          {{"a"}});
+  network.peerAddress = "";
+  FtpClient client(network);
+  client.Connect(kEndpoint);
+  StringSink sink;
+  EXPECT_NE(MessageOf([&] { client.Retrieve(u"/a.bin", sink); }).find("Adresse ist unbekannt"),
+            std::string::npos);
+  EXPECT_EQ(network.dialled.size(), 1u);
+}
+
+struct ResumeCase {
+  const char* restReply;
+  std::string data;  // what the server sends after RETR
+};
+
+// Four bytes are in the sink already: the server continues after them, or the file starts over.
+TEST(FtpTranscript, ContinuesAfterTheBytesTheSinkHoldsOrStartsOver) {
+  const ResumeCase cases[] = {{"350 Restarting at 4", "456789"}, {"502 No REST", "0123456789"}};
+  for (const ResumeCase& c : cases) {
+    ScriptedNetwork network(
+        LoggedIn({C("SIZE /a.bin"), S("213 10"), C("EPSV"), S("229 (|||5001|)"), C("REST 4"),
+                  S(c.restReply), C("RETR /a.bin"), S("150 Go"), S("226 Done")}),
+        {{c.data}});
+    FtpClient client(network);
+    client.Connect(kEndpoint);
+    StringSink sink;
+    sink.bytes = "0123";
+    std::int64_t last = 0;
+    client.Retrieve(
+        u"/a.bin", sink,
+        [&](std::int64_t received, std::optional<std::int64_t>) { last = received; }, 4);
+    EXPECT_EQ(sink.bytes, "0123456789") << c.restReply;
+    EXPECT_EQ(last, 10);
+    EXPECT_TRUE(network.ScriptDone());
+  }
 }
 
 TEST(FtpTranscript, DisconnectClosesEvenWhenQuitGoesUnanswered) {

@@ -2,12 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <thread>
 
 #include "core/error.h"
 #include "core/install/ftp_remote_files.h"
 #include "core/install/installation_run.h"
+#include "core/install/retry_line.h"
 #include "core/trust/base64.h"
 #include "core/trust/der.h"
 #include "platform/local_file_system.h"
@@ -60,7 +63,12 @@ class InstallationRunLoopback : public FtpServerTest {
 
   RunOutcome RunAgainst(milliseconds idle = milliseconds(5000), FileSystem* through = nullptr) {
     FtpRemoteFiles remote(
-        *network, {.connectTimeout = milliseconds(5000), .idleTimeout = idle, .cancel = &cancel});
+        *network, {.connectTimeout = milliseconds(5000), .idleTimeout = idle, .cancel = &cancel},
+        [this](const RetryNotice& notice) {
+          view.AddLogLine(RetryLine(notice, 2));
+          if (afterRetryLine) afterRetryLine();
+        },
+        retry);
     InstallationRun run(view, through ? *through : *files, remote, settings, *crypto, cancel);
     const RunOutcome outcome = run.Execute();
     EXPECT_FALSE(remote.Connected());
@@ -107,7 +115,13 @@ class InstallationRunLoopback : public FtpServerTest {
   RecordingRunView view{folder.path()};
   InstallerSettings settings;
   CancelToken cancel;
+  RetryPolicy retry{.pauses = {milliseconds(10), milliseconds(10)}};
+  std::function<void()> afterRetryLine;
 };
+
+std::size_t CountOf(const std::vector<std::string>& commands, const std::string& command) {
+  return static_cast<std::size_t>(std::count(commands.begin(), commands.end(), command));
+}
 
 TEST_F(InstallationRunLoopback, FirstInstallationIntoAnEmptyFolder) {
   EXPECT_EQ(Run(ServingUser()), RunOutcome::Launched);
@@ -155,6 +169,7 @@ TEST_F(InstallationRunLoopback, ARequiredFileMissingAfterThreeWereStagedChangesN
   ExpectFolderAsBefore();
   EXPECT_TRUE(view.Did("icons"));
   EXPECT_TRUE(view.Did("stop message"));
+  EXPECT_EQ(CountOf(user.Commands(), "RETR /runArgs.txt"), 1u) << "a missing file is retried";
 }
 
 TEST_F(InstallationRunLoopback, AListThatIsNotTheVendorsChangesNothing) {
@@ -271,15 +286,25 @@ void PrintTo(const BrokenServer& server, std::ostream* out) { *out << server.fau
 class InstallationRunBrokenServer : public InstallationRunLoopback,
                                     public ::testing::WithParamInterface<BrokenServer> {};
 
-// Every file stops half-way: nothing that was installed may change.
+// Every try of every file stops half-way through what is left: three tries each, and nothing
+// that was installed may change.
 TEST_P(InstallationRunBrokenServer, LeavesTheInstalledFilesByteIdentical) {
   InstallOldVersion();
-  EXPECT_EQ(Run(ServingUser(GetParam().fault), milliseconds(500)), RunOutcome::Stopped);
+  const FtpTestUser user = ServingUser(GetParam().fault);
+  EXPECT_EQ(Run(user, milliseconds(500)), RunOutcome::Stopped);
   ExpectFolderAsBefore();
-  ASSERT_EQ(view.log.lines.size(), 3u);
-  EXPECT_EQ(view.log.lines[1], u"> /Veltrano.exe");
-  EXPECT_NE(view.log.lines[2].find(GetParam().reasonPart), Path::npos)
-      << Utf16ToUtf8(view.log.lines[2]);
+  // The small list files may need a retry of their own before the program's three tries.
+  const Lines& lines = view.log.lines;
+  ASSERT_GE(lines.size(), 5u);
+  for (std::size_t i = 1; i + 4 < lines.size(); ++i) {
+    EXPECT_TRUE(lines[i].starts_with(u"> SHA256SUMS")) << Utf16ToUtf8(lines[i]);
+  }
+  const auto tail = lines.end() - 4;
+  EXPECT_TRUE(tail[0].starts_with(u"> Veltrano.exe: retry 2/3 (")) << Utf16ToUtf8(tail[0]);
+  EXPECT_TRUE(tail[1].starts_with(u"> Veltrano.exe: retry 3/3 (")) << Utf16ToUtf8(tail[1]);
+  EXPECT_EQ(tail[2], u"> /Veltrano.exe");
+  EXPECT_NE(tail[3].find(GetParam().reasonPart), Path::npos) << Utf16ToUtf8(tail[3]);
+  EXPECT_EQ(CountOf(user.Commands(), "RETR /Veltrano.exe"), 3u);
   EXPECT_FALSE(view.Did("launch"));
   ExpectNoPasswordShown();
 }
@@ -302,6 +327,68 @@ TEST_P(InstallationRunUnusualServer, StillInstalls) {
 
 INSTANTIATE_TEST_SUITE_P(Servers, InstallationRunUnusualServer,
                          ::testing::Values("pasv2", "noepsv", "multiline"));
+
+TEST_F(InstallationRunLoopback, ADataConnectionCutOnceIsResumedWhereItStopped) {
+  InstallOldVersion();
+  const FtpTestUser user = ServingUser("cutonce");
+  EXPECT_EQ(Run(user), RunOutcome::Launched);
+  for (const std::string& name : kInstallNames) {
+    EXPECT_TRUE(folder.Read(name) == (IsSideTool(name) ? OldContent(name) : NewContent(name)))
+        << name;
+  }
+  // Only the program is larger than the 1 MiB at which the server cuts.
+  ASSERT_GE(view.log.lines.size(), 2u);
+  EXPECT_TRUE(view.log.lines[1].starts_with(u"> Veltrano.exe: retry 2/3 ("))
+      << Utf16ToUtf8(view.log.lines[1]);
+  EXPECT_EQ(view.log.lines.size(), 2 + 2 * std::size(kSideTools));
+  // Not one byte that had arrived is asked for again.
+  const std::vector<std::string> commands = user.Commands();
+  EXPECT_EQ(CountOf(commands, "REST 1048576"), 1u);
+  EXPECT_EQ(CountOf(commands, "RETR /Veltrano.exe"), 2u);
+}
+
+TEST_F(InstallationRunLoopback, AServerThatCannotResumeSendsTheFileAgainFromItsStart) {
+  const FtpTestUser user = ServingUser("norest");
+  EXPECT_EQ(Run(user), RunOutcome::Launched);
+  for (const std::string& name : kInstallNames) {
+    EXPECT_TRUE(folder.Read(name) == NewContent(name)) << name;
+  }
+  ASSERT_EQ(view.log.lines.size(), 2u);
+  EXPECT_TRUE(view.log.lines[1].starts_with(u"> Veltrano.exe: retry 2/3 ("));
+  EXPECT_EQ(CountOf(user.Commands(), "REST 1048576"), 1u);
+}
+
+TEST_F(InstallationRunLoopback, LogsInAgainWhenTheServerEndsTheSession) {
+  const FtpTestUser user = ServingUser("dropctl");
+  EXPECT_EQ(Run(user), RunOutcome::Launched);
+  for (const std::string& name : kInstallNames) {
+    EXPECT_TRUE(folder.Read(name) == NewContent(name)) << name;
+  }
+  EXPECT_EQ(view.log.lines,
+            (Lines{u"> to " + Dir(), u"> libeay32.dll: retry 2/3 (connection lost)"}));
+  EXPECT_EQ(CountOf(user.Commands(), "CWD /"), 2u);
+  EXPECT_EQ(CountOf(user.Commands(), "TYPE I"), 2u);
+}
+
+TEST_F(InstallationRunLoopback, CancellingDuringThePauseBeforeARetryEndsTheRunAtOnce) {
+  InstallOldVersion();
+  retry.pauses = {std::chrono::seconds(20), std::chrono::seconds(20)};
+  std::chrono::steady_clock::time_point cancelled;
+  std::thread canceller;
+  afterRetryLine = [&] {
+    canceller = std::thread([&] {
+      std::this_thread::sleep_for(milliseconds(300));
+      cancelled = std::chrono::steady_clock::now();
+      cancel.Cancel();
+    });
+  };
+  EXPECT_EQ(Run(ServingUser("cut426")), RunOutcome::Cancelled);
+  const auto ended = std::chrono::steady_clock::now();
+  canceller.join();
+  EXPECT_LT(ended - cancelled, milliseconds(300));
+  ExpectFolderAsBefore();
+  EXPECT_EQ(view.events.back(), "still");
+}
 
 TEST_F(InstallationRunLoopback, CancellingMidTransferLeavesTheFolderAsItWas) {
   InstallOldVersion();

@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "core/error.h"
+#include "core/render/markup_line.h"
+#include "core/text/convert.h"
 
 namespace vi {
 namespace {
@@ -111,6 +113,28 @@ TEST(ReplyReader, LimitsTheLengthOfALine) {
   EXPECT_THROW(endless.Next(), InstallerError);
 }
 
+// The longest line and one byte more, fed in two pieces at every split: the pieces must not
+// change the verdict, a CR that waits for its LF included.
+TEST(ReplyReader, DecidesOnALongLineAlikeHoweverItArrives) {
+  const std::string longest = "200 " + std::string(ReplyReader::kMaxLineLength - 4, 'x');
+  for (const bool fits : {true, false}) {
+    const std::string bytes = (fits ? longest : longest + "x") + "\r\n";
+    for (std::size_t split = 1; split < bytes.size(); ++split) {
+      ReplyReader reader;
+      bool accepted = false;
+      try {
+        reader.Feed(bytes.substr(0, split));
+        accepted = reader.Next().has_value();
+        reader.Feed(bytes.substr(split));
+        accepted = reader.Next().has_value();
+      } catch (const InstallerError&) {
+        accepted = false;
+      }
+      ASSERT_EQ(accepted, fits) << "split after " << split << " of " << bytes.size();
+    }
+  }
+}
+
 TEST(ReplyReader, LimitsTheSizeOfAReply) {
   ReplyReader reader;
   reader.Feed("220-start\r\n");
@@ -124,6 +148,14 @@ TEST(ReplyReader, LimitsTheSizeOfAReply) {
 TEST(ReplyForMessage, PutsTheReplyOnOneLineWithoutControlCharacters) {
   EXPECT_EQ(ReplyForMessage({550, "550-No\n550 such\tfile\x1b[0m"}), u"550-No 550 suchfile[0m");
   EXPECT_EQ(ReplyForMessage({550, "550 Datei \xC3\xBC \xFF"}), u"550 Datei ü \uFFFD");
+}
+
+// The log list draws its lines as markup: a server must not recolour or move them.
+TEST(ReplyForMessage, LeavesNoDrawingCodeOfTheLogList) {
+  const std::u16string shown =
+      ReplyForMessage({550, Utf16ToUtf8(u"550 \u00afRred \u00a1Cface \u00fd\u0009x \u00ffright")});
+  EXPECT_EQ(shown, u"550 \uFFFDRred \uFFFDCface \uFFFDx \uFFFDright");
+  for (const char16_t unit : shown) EXPECT_FALSE(IsDrawingCode(unit)) << int(unit);
 }
 
 }  // namespace

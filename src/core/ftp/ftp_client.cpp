@@ -1,6 +1,7 @@
 #include "core/ftp/ftp_client.h"
 
 #include <algorithm>
+#include <chrono>
 #include <vector>
 
 #include "core/error.h"
@@ -15,6 +16,8 @@ namespace {
 constexpr std::size_t kTransferBufferSize = 256 * 1024;
 // How long a closing reply may take after a transfer broke off or at QUIT.
 constexpr milliseconds kGraceTimeout{5'000};
+// "Wait a moment" replies before the greeting; a server that keeps sending them is not ready.
+constexpr int kMaxPreliminaryReplies = 5;
 
 // The text as it goes on a command line; CR, LF and NUL would end or split the command.
 std::string CommandArgument(std::u16string_view text, std::u16string_view what) {
@@ -26,16 +29,21 @@ std::string CommandArgument(std::u16string_view text, std::u16string_view what) 
 
 std::u16string Quoted(const FtpReply& reply) { return u" (" + ReplyForMessage(reply) + u")"; }
 
+// A refusal by the server: `message` already quotes the reply.
+FtpError RefusedBy(const FtpReply& reply, std::u16string message) {
+  return FtpError(std::move(message), FaultOfReply(reply.code), reply.code);
+}
+
 std::u16string ByteCount(std::int64_t received, std::optional<std::int64_t> size) {
   std::u16string text = Decimal(received);
   if (size) text += u" von " + Decimal(*size);
   return text + u" Bytes";
 }
 
-[[noreturn]] void TransferBroken(std::u16string_view path, std::int64_t received,
-                                 std::optional<std::int64_t> size, std::u16string_view reason) {
-  throw InstallerError(u"Übertragung von " + std::u16string(path) + u" abgebrochen nach " +
-                       ByteCount(received, size) + u": " + std::u16string(reason));
+std::u16string BrokenOff(std::u16string_view path, std::int64_t received,
+                         std::optional<std::int64_t> size, std::u16string_view reason) {
+  return u"Übertragung von " + std::u16string(path) + u" abgebrochen nach " +
+         ByteCount(received, size) + u": " + std::u16string(reason);
 }
 
 std::optional<std::int64_t> ParseSize(std::string_view text) {
@@ -59,6 +67,7 @@ void FtpClient::Connect(const FtpEndpoint& endpoint) {
   const std::string password = CommandArgument(endpoint.password, u"im Kennwort");
   Disconnect();
   epsvRefused_ = false;
+  control_.Conceal(password);
   control_.Open(network_.Connect(Utf16ToUtf8(endpoint.host), endpoint.port, options_.connectTimeout,
                                  options_.cancel));
   try {
@@ -71,15 +80,19 @@ void FtpClient::Connect(const FtpEndpoint& endpoint) {
 
 void FtpClient::LogIn(const std::string& user, const std::string& password) {
   FtpReply greeting = control_.Read(options_.idleTimeout);
-  while (greeting.Preliminary()) greeting = control_.Read(options_.idleTimeout);
+  for (int waits = 0; greeting.Preliminary(); ++waits) {
+    if (waits == kMaxPreliminaryReplies) Unexpected(greeting);
+    greeting = control_.Read(options_.idleTimeout);
+  }
   if (!greeting.Positive()) {
-    throw InstallerError(u"Der FTP-Server nimmt keine Verbindung an" + Quoted(greeting) + u".");
+    throw RefusedBy(greeting,
+                    u"Der FTP-Server nimmt keine Verbindung an" + Quoted(greeting) + u".");
   }
   FtpReply reply = Command("USER " + user);
   if (reply.code == 331) reply = Command("PASS " + password);
   if (reply.code == 230 || reply.code == 202) return;
   if (reply.Negative() || reply.code == 332) {
-    throw InstallerError(u"Anmeldung am FTP-Server abgelehnt" + Quoted(reply) + u".");
+    throw RefusedBy(reply, u"Anmeldung am FTP-Server abgelehnt" + Quoted(reply) + u".");
   }
   Unexpected(reply);
 }
@@ -88,8 +101,8 @@ void FtpClient::ChangeDir(std::u16string_view path) {
   const FtpReply reply = Command("CWD " + CommandArgument(path, u"im Pfad"));
   if (reply.Positive()) return;
   if (reply.Negative()) {
-    throw InstallerError(u"Wechsel in das Verzeichnis " + std::u16string(path) + u" abgelehnt" +
-                         Quoted(reply) + u".");
+    throw RefusedBy(reply, u"Wechsel in das Verzeichnis " + std::u16string(path) + u" abgelehnt" +
+                               Quoted(reply) + u".");
   }
   Unexpected(reply);
 }
@@ -98,32 +111,39 @@ void FtpClient::SetBinary() {
   const FtpReply reply = Command("TYPE I");
   if (reply.Positive()) return;
   if (reply.Negative()) {
-    throw InstallerError(u"Binäre Übertragung abgelehnt" + Quoted(reply) + u".");
+    throw RefusedBy(reply, u"Binäre Übertragung abgelehnt" + Quoted(reply) + u".");
   }
   Unexpected(reply);
 }
 
 void FtpClient::Retrieve(std::u16string_view remotePath, ByteSink& sink,
-                         const TransferProgress& progress) {
+                         const TransferProgress& progress, std::int64_t held) {
   const std::string path = CommandArgument(remotePath, u"im Pfad");
   const std::optional<std::int64_t> size = RemoteSize(path);
   std::unique_ptr<TcpConnection> data = OpenDataConnection();
 
+  std::int64_t received = held;
+  if (held > 0 && !(size && held > *size) && RestartAt(held)) {
+    if (progress) progress(received, size);
+  } else if (held > 0) {
+    sink.Rewind();
+    received = 0;
+  }
   const FtpReply start = Command("RETR " + path);
   if (start.Negative()) {
-    throw InstallerError(
-        (start.code == 550 ? u"Datei nicht gefunden: " : u"Der FTP-Server verweigert die Datei ") +
-        std::u16string(remotePath) + Quoted(start));
+    throw RefusedBy(start, (start.code == 550 ? u"Datei nicht gefunden: "
+                                              : u"Der FTP-Server verweigert die Datei ") +
+                               std::u16string(remotePath) + Quoted(start));
   }
   if (!start.Preliminary()) Unexpected(start);
 
-  std::int64_t received = 0;
   try {
-    ReceiveFile(*data, sink, progress, size, received);
+    ReceiveFile(remotePath, *data, sink, progress, size, received);
   } catch (const NetworkError& error) {
     data.reset();
     AbandonTransfer(error.failure() == NetFailure::Cancelled);
-    TransferBroken(remotePath, received, size, error.message());
+    throw FtpError(BrokenOff(remotePath, received, size, error.message()),
+                   FaultOfNetwork(error.failure()));
   } catch (...) {
     data.reset();
     AbandonTransfer(false);
@@ -132,25 +152,47 @@ void FtpClient::Retrieve(std::u16string_view remotePath, ByteSink& sink,
   data.reset();
 
   const FtpReply done = control_.Read(options_.idleTimeout);
-  if (done.Negative()) TransferBroken(remotePath, received, size, ReplyForMessage(done));
+  if (done.Negative()) {
+    throw RefusedBy(done, BrokenOff(remotePath, received, size, ReplyForMessage(done)));
+  }
   if (done.code != 226 && done.code != 250) Unexpected(done);
-  if (size && received != *size) {
-    throw InstallerError(u"Übertragung von " + std::u16string(remotePath) +
-                         (received < *size ? u" unvollständig: " : u" fehlerhaft: ") +
-                         Decimal(received) + u" Bytes empfangen, angekündigt waren " +
-                         Decimal(*size) + u".");
+  if (size && received < *size) {
+    // The data connection ended early: what is missing may still come.
+    throw FtpError(u"Übertragung von " + std::u16string(remotePath) + u" unvollständig: " +
+                       Decimal(received) + u" Bytes empfangen, angekündigt waren " +
+                       Decimal(*size) + u".",
+                   FtpFault::ConnectionLost);
   }
 }
 
-void FtpClient::ReceiveFile(TcpConnection& data, ByteSink& sink, const TransferProgress& progress,
-                            std::optional<std::int64_t> size, std::int64_t& received) {
+// Receives until the server closes the data connection. Fails as soon as more bytes come than
+// the server announced, or the file arrives slower than the minimum rate allows.
+void FtpClient::ReceiveFile(std::u16string_view path, TcpConnection& data, ByteSink& sink,
+                            const TransferProgress& progress, std::optional<std::int64_t> size,
+                            std::int64_t& received) {
+  using Clock = std::chrono::steady_clock;
+  const Clock::time_point start = Clock::now();
+  const std::int64_t first = received;
   std::vector<char> buffer(kTransferBufferSize);
   for (;;) {
     const std::size_t got = data.Receive(buffer.data(), buffer.size(), options_.idleTimeout);
     if (got == 0) return;
+    if (size && received + static_cast<std::int64_t>(got) > *size) {
+      throw InstallerError(u"Übertragung von " + std::u16string(path) +
+                           u" fehlerhaft: mehr als die angekündigten " + Decimal(*size) +
+                           u" Bytes.");
+    }
     sink.Write(buffer.data(), got);
     received += static_cast<std::int64_t>(got);
     if (progress) progress(received, size);
+    const std::int64_t expected = std::max(size.value_or(0), received) - first;
+    const milliseconds allowed =
+        std::max(options_.idleTimeout, milliseconds(expected * 1000 / options_.minimumRate));
+    if (Clock::now() - start > allowed) {
+      throw FtpError(u"Zeitüberschreitung: die Datei kommt langsamer als " +
+                         Decimal(options_.minimumRate) + u" Bytes je Sekunde.",
+                     FtpFault::TimedOut);
+    }
   }
 }
 
@@ -178,6 +220,14 @@ std::optional<std::int64_t> FtpClient::RemoteSize(const std::string& path) {
   Unexpected(reply);
 }
 
+// True when the server will continue after `offset` bytes (REST, RFC 3659).
+bool FtpClient::RestartAt(std::int64_t offset) {
+  const FtpReply reply = Command("REST " + Utf16ToUtf8(Decimal(offset)));
+  if (reply.Intermediate()) return true;
+  if (reply.Negative()) return false;
+  Unexpected(reply);
+}
+
 std::uint16_t FtpClient::PassivePortOfServer() {
   if (!epsvRefused_) {
     const FtpReply reply = Command("EPSV");
@@ -187,8 +237,8 @@ std::uint16_t FtpClient::PassivePortOfServer() {
     }
     if (reply.code / 100 != 5) {
       if (reply.Negative()) {
-        throw InstallerError(u"Der FTP-Server verweigert die Datenverbindung" + Quoted(reply) +
-                             u".");
+        throw RefusedBy(reply,
+                        u"Der FTP-Server verweigert die Datenverbindung" + Quoted(reply) + u".");
       }
       Unexpected(reply);
     }
@@ -200,23 +250,28 @@ std::uint16_t FtpClient::PassivePortOfServer() {
     Unexpected(reply);
   }
   if (reply.Negative()) {
-    throw InstallerError(u"Der FTP-Server verweigert die Datenverbindung" + Quoted(reply) + u".");
+    throw RefusedBy(reply, u"Der FTP-Server verweigert die Datenverbindung" + Quoted(reply) + u".");
   }
   Unexpected(reply);
 }
 
 // The data connection goes to the server we are talking to, whatever address a 227 names: a
-// server must not send us to a third host.
+// server must not send us to a third host, nor an unknown address to this machine.
 std::unique_ptr<TcpConnection> FtpClient::OpenDataConnection() {
   const std::uint16_t port = PassivePortOfServer();
+  const std::string server = control_.PeerAddress();
+  if (server.empty()) {
+    throw InstallerError(u"Keine Datenverbindung zum FTP-Server: seine Adresse ist unbekannt.");
+  }
   try {
-    return network_.Connect(control_.PeerAddress(), port, options_.connectTimeout, options_.cancel);
+    return network_.Connect(server, port, options_.connectTimeout, options_.cancel);
   } catch (const NetworkError& error) {
     if (error.failure() == NetFailure::Cancelled) {
       control_.Close();
       throw;
     }
-    throw InstallerError(u"Keine Datenverbindung zum FTP-Server: " + error.message());
+    throw FtpError(u"Keine Datenverbindung zum FTP-Server: " + error.message(),
+                   FaultOfNetwork(error.failure()));
   }
 }
 
@@ -224,7 +279,7 @@ FtpReply FtpClient::Command(std::string_view command) {
   control_.Send(command, options_.idleTimeout);
   const FtpReply reply = control_.Read(options_.idleTimeout);
   if (!control_.IsOpen()) {
-    throw InstallerError(u"Der FTP-Server hat die Verbindung beendet" + Quoted(reply) + u".");
+    throw RefusedBy(reply, u"Der FTP-Server hat die Verbindung beendet" + Quoted(reply) + u".");
   }
   return reply;
 }

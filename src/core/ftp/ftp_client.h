@@ -1,7 +1,9 @@
 #pragma once
 // A plain-FTP client for downloads: log in, change directory, binary mode, and passive
-// retrieval into a ByteSink (RFC 959, 2428, 3659). Errors throw InstallerError with a German
-// message; the password never appears in one. One client belongs to one thread at a time.
+// retrieval into a ByteSink, resumed where the server allows (RFC 959, 2428, 3659). Errors throw
+// InstallerError with a German message, FtpError or NetworkError where trying again may help;
+// the password never appears in one, not even when the server repeats it. One client belongs to
+// one thread at a time.
 
 #include <cstdint>
 #include <functional>
@@ -11,6 +13,7 @@
 
 #include "core/ftp/byte_sink.h"
 #include "core/ftp/ftp_control.h"
+#include "core/ftp/ftp_error.h"
 #include "core/net/tcp_connection.h"
 
 namespace vi {
@@ -23,9 +26,13 @@ struct FtpEndpoint {
 };
 
 struct FtpOptions {
-  milliseconds connectTimeout{60'000};
+  // The longest wait for one of the server's addresses to accept.
+  milliseconds connectTimeout{15'000};
   // The longest wait for the next byte of a reply or of a file.
   milliseconds idleTimeout{60'000};
+  // The slowest average, in bytes per second, at which a file still counts as arriving; every
+  // file may take at least the idle time-out.
+  std::int64_t minimumRate = 1024;
   // When set, waits end within kCancelPollInterval and the session is closed. Must outlive
   // the client.
   const CancelToken* cancel = nullptr;
@@ -50,10 +57,13 @@ class FtpClient {
   // Switches to binary transfers (TYPE I).
   void SetBinary();
   // Streams the remote file into `sink`. It counts as complete only when the server confirms
-  // the transfer and, where it told the file's size, that many bytes arrived. After an error
-  // the data connection is closed; the session stays open when the server is still in step.
+  // the transfer and, where it told the file's size, that many bytes arrived; more than that
+  // fail it at once. `held` bytes of the file are already in the sink: the server is asked to
+  // continue after them (REST), and when it cannot, the sink is rewound and the file starts
+  // over. After an error the data connection is closed; the session stays open when the server
+  // is still in step.
   void Retrieve(std::u16string_view remotePath, ByteSink& sink,
-                const TransferProgress& progress = {});
+                const TransferProgress& progress = {}, std::int64_t held = 0);
 
   // Says goodbye (QUIT) when it can and closes the connection; never fails.
   void Disconnect() noexcept;
@@ -65,8 +75,10 @@ class FtpClient {
   std::optional<std::int64_t> RemoteSize(const std::string& path);
   std::uint16_t PassivePortOfServer();
   std::unique_ptr<TcpConnection> OpenDataConnection();
-  void ReceiveFile(TcpConnection& data, ByteSink& sink, const TransferProgress& progress,
-                   std::optional<std::int64_t> size, std::int64_t& received);
+  bool RestartAt(std::int64_t offset);
+  void ReceiveFile(std::u16string_view path, TcpConnection& data, ByteSink& sink,
+                   const TransferProgress& progress, std::optional<std::int64_t> size,
+                   std::int64_t& received);
   void AbandonTransfer(bool cancelled) noexcept;
   milliseconds GraceTimeout() const;
 

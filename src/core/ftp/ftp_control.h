@@ -4,6 +4,7 @@
 // does a 421 reply, with which the server announces that it closes.
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -19,6 +20,9 @@ class FtpControl {
   bool IsOpen() const { return connection_ != nullptr; }
   void Close() noexcept;
 
+  // From now on every reply, and every error about one, shows `secret` as "***".
+  void Conceal(std::string secret) { secret_ = std::move(secret); }
+
   // Sends `command` and its line end.
   void Send(std::string_view command, milliseconds idle);
   // Waits up to `idle` between bytes for the next reply.
@@ -28,8 +32,11 @@ class FtpControl {
   std::string PeerAddress() const { return connection_->PeerAddress(); }
 
  private:
+  std::optional<FtpReply> NextReply();
+
   std::unique_ptr<TcpConnection> connection_;
   ReplyReader reader_;
+  std::string secret_;
 };
 
 }  // namespace vi

@@ -17,7 +17,7 @@ struct FtpReply {
 };
 
 // The reply's text on one line for a message: line breaks become blanks, other control
-// characters are dropped, bytes that are not UTF-8 become U+FFFD.
+// characters are dropped, bytes that are not UTF-8 and the log list's drawing codes become U+FFFD.
 std::u16string ReplyForMessage(const FtpReply& reply);
 
 }  // namespace vi

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "core/error.h"
+#include "core/render/markup_line.h"
 #include "core/text/convert.h"
 
 namespace vi {
@@ -32,7 +33,11 @@ std::u16string ReplyForMessage(const FtpReply& reply) {
   for (const char16_t c : Utf8ToUtf16(reply.text)) {
     if (c == u'\n') {
       text += u' ';
-    } else if (c >= 0x20 && c != 0x7F) {
+    } else if (c < 0x20 || c == 0x7F) {
+      continue;
+    } else if (IsDrawingCode(c)) {
+      text += u'\uFFFD';
+    } else {
       text += c;
     }
   }
@@ -45,7 +50,10 @@ std::optional<FtpReply> ReplyReader::Next() {
     const std::size_t end = pending_.find('\n', lineStart);
     if (end == std::string::npos) {
       scanned_ = lineStart;
-      if (pending_.size() - lineStart > kMaxLineLength) {
+      // A CR waiting for its LF is a line end, not part of the line.
+      const std::size_t unfinished =
+          pending_.size() - lineStart - (pending_.ends_with('\r') ? 1 : 0);
+      if (unfinished > kMaxLineLength) {
         Malformed(u"Zeile zu lang", std::string_view(pending_).substr(lineStart));
       }
       return std::nullopt;

@@ -1,28 +1,61 @@
 #pragma once
-// The installation's file server reached through our FTP client.
+// The installation's file server reached through our FTP client. A transfer that fails for a
+// reason that may pass is tried again after a pause, logged in again when the session is gone,
+// and continued after the bytes that already arrived.
+
+#include <array>
+#include <functional>
+#include <optional>
 
 #include "core/ftp/ftp_client.h"
 #include "core/install/remote_files.h"
 
 namespace vi {
 
+// A file about to be tried again.
+struct RetryNotice {
+  std::u16string name;  // without its folder
+  int attempt;          // the try about to start: 2 for the first retry
+  int attempts;         // of all tries
+  FtpFault reason;      // why the last try failed; never Permanent
+  int replyCode;        // the server's reply behind a ServerBusy, otherwise 0
+};
+
+struct RetryPolicy {
+  static constexpr int kAttempts = 3;
+  // Before the second and the third try; a cancel ends them at once.
+  std::array<milliseconds, kAttempts - 1> pauses{milliseconds(1000), milliseconds(3000)};
+};
+
 class FtpRemoteFiles : public RemoteFiles {
  public:
-  // Give `options.cancel` the run's cancel token, so that a cancel also ends a transfer.
-  FtpRemoteFiles(Network& network, FtpOptions options) : client_(network, options) {}
+  using RetryHook = std::function<void(const RetryNotice&)>;
+
+  // Give `options.cancel` the run's cancel token, so that a cancel also ends a transfer or a
+  // pause. `onRetry` hears of every retry before its pause.
+  FtpRemoteFiles(Network& network, FtpOptions options, RetryHook onRetry = {},
+                 RetryPolicy policy = {});
 
   void Connect(const ServerSettings& server) override;
   bool Connected() override { return client_.Connected(); }
-  void ChangeDir(const std::u16string& path) override { client_.ChangeDir(path); }
-  void SetBinary() override { client_.SetBinary(); }
+  void ChangeDir(const std::u16string& path) override;
+  void SetBinary() override;
   void Retrieve(const std::u16string& remotePath, ByteSink& sink,
-                const Progress& progress) override {
-    client_.Retrieve(remotePath, sink, progress);
-  }
+                const Progress& progress) override;
   void Disconnect() override { client_.Disconnect(); }
 
  private:
+  void Reconnect();
+  void Pause(milliseconds length) const;
+
   FtpClient client_;
+  const CancelToken* cancel_;
+  RetryHook onRetry_;
+  RetryPolicy policy_;
+  // What a new session must repeat to be where the lost one was.
+  FtpEndpoint endpoint_;
+  std::optional<std::u16string> directory_;
+  bool binary_ = false;
 };
 
 }  // namespace vi

@@ -15,6 +15,7 @@ class MemorySink : public ByteSink {
     if (size > limit_ - bytes_.size()) throw InstallerError(u"Die Datei ist zu groß.");
     bytes_.append(data, size);
   }
+  void Rewind() override { bytes_.clear(); }
   const std::string& bytes() const { return bytes_; }
 
  private:

@@ -18,6 +18,7 @@ Path UnguessableName(Crypto& crypto, const Path& name, std::u16string_view suffi
 
 StagingFile::StagingFile(FileSystem& files, Crypto& crypto, const Path& destination)
     : files_(files),
+      crypto_(crypto),
       path_(UnguessableName(crypto, destination, u".staged")),
       file_(files.CreateNew(path_)),
       digest_(crypto.StartSha256()) {}
@@ -32,6 +33,13 @@ void StagingFile::Write(const char* data, std::size_t size) {
     throw InstallerError(u"Auf dem Datenträger ist nicht genügend Speicherplatz.");
   }
   digest_->Add(data, size);
+}
+
+void StagingFile::Rewind() {
+  file_.reset();
+  files_.Remove(path_);
+  file_ = files_.CreateNew(path_);
+  digest_ = crypto_.StartSha256();
 }
 
 Sha256Digest StagingFile::Complete() {

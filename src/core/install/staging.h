@@ -24,6 +24,8 @@ class StagingFile : public ByteSink {
 
   // Takes the next bytes of the file, in order; a transfer that resumes goes on writing here.
   void Write(const char* data, std::size_t size) override;
+  // Starts the file over, empty, under the same name (the server could not resume).
+  void Rewind() override;
   // Puts the bytes on the medium, closes the file and returns the digest of every byte taken.
   Sha256Digest Complete();
 
@@ -33,6 +35,7 @@ class StagingFile : public ByteSink {
 
  private:
   FileSystem& files_;
+  Crypto& crypto_;
   Path path_;
   std::unique_ptr<File> file_;
   std::unique_ptr<Sha256Stream> digest_;

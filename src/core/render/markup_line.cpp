@@ -158,6 +158,11 @@ class LinePainter {
 
 }  // namespace
 
+bool IsDrawingCode(char16_t unit) {
+  return TakesArgument(unit) || unit == kSplit || unit == kBoldItalic || unit == kUnderline ||
+         unit == kBold || unit == kPlain;
+}
+
 void DrawMarkupLine(std::u16string_view text, Canvas& canvas, std::uint16_t x, std::uint16_t y) {
   LinePainter painter(text, canvas, y);
   const std::size_t found = text.find(kSplit);

@@ -11,6 +11,9 @@ namespace vi {
 
 constexpr std::uint16_t RightAlignEdge = 550;
 
+// True for the units that the renderer takes as drawing codes, not as text.
+bool IsDrawingCode(char16_t unit);
+
 void DrawMarkupLine(std::u16string_view text, Canvas& canvas, std::uint16_t x, std::uint16_t y);
 
 }  // namespace vi

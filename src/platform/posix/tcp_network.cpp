@@ -141,7 +141,6 @@ class PosixNetwork : public Network {
  public:
   std::unique_ptr<TcpConnection> Connect(std::string_view host, std::uint16_t port,
                                          milliseconds timeout, const CancelToken* cancel) override {
-    const Deadline deadline(timeout);
     addrinfo hints{};
     hints.ai_family = AF_UNSPEC;
     hints.ai_socktype = SOCK_STREAM;
@@ -152,14 +151,14 @@ class PosixNetwork : public Network {
     }
     std::unique_ptr<addrinfo, void (*)(addrinfo*)> addresses(found, &freeaddrinfo);
 
+    // Each address gets the whole time-out: one that does not answer leaves the next its chance.
     int error = 0;
     for (const addrinfo* address = found; address != nullptr; address = address->ai_next) {
-      Socket socket = Dial(*address, deadline, cancel, error);
+      Socket socket = Dial(*address, Deadline(timeout), cancel, error);
       if (socket.get() >= 0) {
         return std::make_unique<PosixConnection>(
             std::move(socket), NumericHost(address->ai_addr, address->ai_addrlen), cancel);
       }
-      if (error == ETIMEDOUT) break;
     }
     if (error == ETIMEDOUT) throw NetworkError::ConnectTimeout(timeout);
     throw ErrorOf(error);

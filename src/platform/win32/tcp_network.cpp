@@ -47,10 +47,11 @@ class SocketHandle {
   SOCKET socket_;
 };
 
-enum class Readiness { Read, Write };
+enum class Readiness { Read, Write, Connected };
 
 // Waits until the socket is ready (true) or `deadline` passes (false); wakes every poll
-// interval to honour the cancel token. A connect that failed counts as ready.
+// interval to honour the cancel token. Winsock reports a failed connect in the exception set,
+// so only a connect watches it: there, urgent data would wake every wait at once.
 bool WaitFor(const SocketHandle& socket, Readiness readiness, const Deadline& deadline,
              const CancelToken* cancel) {
   for (;;) {
@@ -64,8 +65,10 @@ bool WaitFor(const SocketHandle& socket, Readiness readiness, const Deadline& de
     FD_ZERO(&failed);
     FD_SET(socket.get(), &ready);
     FD_SET(socket.get(), &failed);
+    const bool connecting = readiness == Readiness::Connected;
     const int count = select(0, readiness == Readiness::Read ? &ready : nullptr,
-                             readiness == Readiness::Write ? &ready : nullptr, &failed, &wait);
+                             readiness != Readiness::Read ? &ready : nullptr,
+                             connecting ? &failed : nullptr, &wait);
     if (count > 0) return true;
     if (count == SOCKET_ERROR) throw NetworkError::System(WSAGetLastError());
   }
@@ -161,7 +164,7 @@ SocketHandle Dial(const ADDRINFOW& address, const Deadline& deadline, const Canc
     error = code;
     return SocketHandle();
   }
-  if (!WaitFor(socket, Readiness::Write, deadline, cancel)) {
+  if (!WaitFor(socket, Readiness::Connected, deadline, cancel)) {
     error = WSAETIMEDOUT;
     return SocketHandle();
   }
@@ -177,7 +180,6 @@ class WinsockNetwork : public Network {
  public:
   std::unique_ptr<TcpConnection> Connect(std::string_view host, std::uint16_t port,
                                          milliseconds timeout, const CancelToken* cancel) override {
-    const Deadline deadline(timeout);
     ADDRINFOW hints{};
     hints.ai_family = AF_UNSPEC;
     hints.ai_socktype = SOCK_STREAM;
@@ -191,15 +193,15 @@ class WinsockNetwork : public Network {
     }
     std::unique_ptr<ADDRINFOW, void(WSAAPI*)(ADDRINFOW*)> addresses(found, &FreeAddrInfoW);
 
+    // Each address gets the whole time-out: one that does not answer leaves the next its chance.
     int error = 0;
     for (const ADDRINFOW* address = found; address != nullptr; address = address->ai_next) {
-      SocketHandle socket = Dial(*address, deadline, cancel, error);
+      SocketHandle socket = Dial(*address, Deadline(timeout), cancel, error);
       if (socket) {
         return std::make_unique<WinsockConnection>(
             session_, std::move(socket), NumericHost(address->ai_addr, address->ai_addrlen),
             cancel);
       }
-      if (error == WSAETIMEDOUT) break;
     }
     if (error == WSAETIMEDOUT) throw NetworkError::ConnectTimeout(timeout);
     throw ErrorOf(error);

@@ -25,6 +25,13 @@ void FtpTestUser::AddFile(std::string_view fileName, std::string_view bytes) con
   ASSERT_TRUE(file.good()) << "cannot write " << (home / fileName).string();
 }
 
+std::vector<std::string> FtpTestUser::Commands() const {
+  std::ifstream file(kServerDir / "commands" / std::string(name.begin(), name.end()));
+  std::vector<std::string> commands;
+  for (std::string line; std::getline(file, line);) commands.push_back(line);
+  return commands;
+}
+
 void FtpServerTest::SetUp() {
   std::ifstream portFile(kServerDir / "port");
   unsigned port = 0;

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/ftp/ftp_client.h"
 #include "unit/support/pattern_bytes.h"
@@ -21,6 +22,8 @@ struct FtpTestUser {
 
   // Puts a file with these bytes into the user's home.
   void AddFile(std::string_view fileName, std::string_view bytes) const;
+  // The commands the server received from this user after logging in, with their arguments.
+  std::vector<std::string> Commands() const;
 };
 
 // A test that talks to the server; it fails at once when the server is not running.

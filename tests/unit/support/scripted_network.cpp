@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <thread>
 
 namespace vi {
 
@@ -68,7 +69,7 @@ class ScriptedControl : public ScriptedConnectionBase {
     return Give(pending_, buffer, std::min(capacity, network_.controlChunk));
   }
 
-  std::string PeerAddress() const override { return ScriptedNetwork::kServerAddress; }
+  std::string PeerAddress() const override { return network_.peerAddress; }
 
  private:
   ScriptedNetwork& network_;
@@ -86,6 +87,7 @@ class ScriptedData : public ScriptedConnectionBase {
 
   std::size_t Receive(char* buffer, std::size_t capacity, milliseconds idle) override {
     CheckCancel();
+    std::this_thread::sleep_for(network_.dataDelay);
     if (!script_.bytes.empty()) {
       return Give(script_.bytes, buffer, std::min(capacity, network_.dataChunk));
     }

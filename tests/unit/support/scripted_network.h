@@ -49,6 +49,8 @@ class ScriptedNetwork : public Network {
   std::optional<NetworkError> connectFailure;  // what the first connect throws, if anything
   std::size_t controlChunk = 1 << 20;          // most bytes one control Receive gives
   std::size_t dataChunk = 1 << 20;             // most bytes one data Receive gives
+  milliseconds dataDelay{0};                   // how long each data Receive takes
+  std::string peerAddress = kServerAddress;    // what the control connection reports
 
  private:
   friend class ScriptedControl;

@@ -10,6 +10,7 @@ namespace vi {
 class StringSink : public ByteSink {
  public:
   void Write(const char* data, std::size_t size) override { bytes.append(data, size); }
+  void Rewind() override { bytes.clear(); }
   std::string bytes;
 };
 
