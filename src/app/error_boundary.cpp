@@ -5,8 +5,7 @@
 #include <exception>
 #include <string>
 
-#include "app/environment.h"
-#include "app/wide_text.h"
+#include "app/message_box.h"
 #include "core/error.h"
 #include "core/text/convert.h"
 #include "core/window/error_text.h"
@@ -15,9 +14,7 @@ namespace vi {
 
 void ShowErrorBox(std::u16string_view message) noexcept {
   try {
-    const std::u16string text = ErrorBoxText(message);
-    const std::u16string title = ApplicationTitle(ProgramPath());
-    MessageBoxW(GetActiveWindow(), Wide(text), Wide(title), MB_ICONERROR | MB_OK);
+    ShowMessageBox(GetActiveWindow(), ErrorBoxText(message), MB_ICONERROR | MB_OK);
   } catch (...) {
     // Not even the box could be built (out of memory): nothing more can be shown.
   }

@@ -101,7 +101,8 @@ void CreateHint(HWND window, HWND control, const wchar_t* text) {
 
 }  // namespace
 
-TinstallForm::TinstallForm(HINSTANCE instance, FileSystem& files) : files_(files) {
+TinstallForm::TinstallForm(HINSTANCE instance, FileSystem& files, Session& session)
+    : files_(files), session_(session) {
   RegisterWindowClass(instance, &TinstallForm::WindowProc);
   const SIZE client = DesignedClientSize();
   RECT frame{0, 0, client.cx, client.cy};
@@ -186,9 +187,7 @@ std::optional<LRESULT> TinstallForm::OnActivate(WPARAM wparam, LPARAM) {
     return 0;
   }
   if (!activated_) {
-    activated_ = true;
-    SetFocus(GetNextDlgTabItem(window_, nullptr, FALSE));
-    FormActivate();
+    ActivateOnce();
     return 0;
   }
   const bool minimized = HIWORD(wparam) != 0;
@@ -196,6 +195,13 @@ std::optional<LRESULT> TinstallForm::OnActivate(WPARAM wparam, LPARAM) {
     SetFocus(IsWindow(focusBeforeDeactivation_) ? focusBeforeDeactivation_ : window_);
   }
   return 0;
+}
+
+void TinstallForm::ActivateOnce() {
+  if (activated_) return;
+  activated_ = true;
+  SetFocus(GetNextDlgTabItem(window_, nullptr, FALSE));
+  FormActivate();
 }
 
 std::optional<LRESULT> TinstallForm::OnClose(WPARAM, LPARAM) {

@@ -18,11 +18,12 @@
 namespace vi {
 
 class InstallationThread;
+class Session;
 
 class TinstallForm {
  public:
   // Creates the window with its controls and runs FormCreate; the window is not shown yet.
-  TinstallForm(HINSTANCE instance, FileSystem& files);
+  TinstallForm(HINSTANCE instance, FileSystem& files, Session& session);
   ~TinstallForm();
   TinstallForm(const TinstallForm&) = delete;
   TinstallForm& operator=(const TinstallForm&) = delete;
@@ -30,8 +31,14 @@ class TinstallForm {
   HWND Handle() const { return window_; }
   // The machine's file system, for the handlers.
   FileSystem& Files() const { return files_; }
+  // This start of the installer: its command line, log and exit code.
+  Session& RunSession() const { return session_; }
   // Shows the window centred on the screen; its first activation runs FormActivate.
   void Show(int showCommand);
+  // Language, desktop box and start folder as the command line gives them (command_line_start).
+  void ApplyStartOptions();
+  // Runs FormActivate unless it ran, and starts the run without waiting for the user.
+  void StartUnattended();
 
   // The controls, children of the window. Panel1 and Panel2 are areas of the layout, not windows.
   HWND Label0{};
@@ -96,6 +103,7 @@ class TinstallForm {
   std::optional<LRESULT> OnDrawItem(WPARAM, LPARAM);
   std::optional<LRESULT> OnControlColor(WPARAM, LPARAM);
   void OnFolderTextChanged();
+  void ActivateOnce();
 
   // The installation run on its own thread (installation_handler.cpp).
   std::optional<LRESULT> OnRunCall(WPARAM, LPARAM);
@@ -112,8 +120,11 @@ class TinstallForm {
   const CommandRoute* FindCommandRoute(int control, WORD notification) const;
 
   FileSystem& files_;
+  Session& session_;
   HWND window_{};
   bool activated_ = false;
+  std::optional<std::u16string> startFolder_;  // the folder field's text at start, if not the
+                                               // current directory
   std::u16string dirEdText_;  // the folder field's text when its change handler last ran
   HWND focusBeforeDeactivation_{};
   FontHandle font_;      // the window's font

@@ -17,6 +17,8 @@ std::optional<std::string_view> BuiltInSettings() {
   return std::string_view(static_cast<const char*>(data), SizeofResource(nullptr, resource));
 }
 
+}  // namespace
+
 Path SettingsFileBesideProgram() {
   std::wstring program(MAX_PATH, L'\0');
   for (;;) {
@@ -31,8 +33,6 @@ Path SettingsFileBesideProgram() {
   program += L"VeltranoInst.ini";
   return Path(program.begin(), program.end());
 }
-
-}  // namespace
 
 InstallerSettings LoadInstallerSettings(FileSystem& files) {
   return LoadSettings(files, SettingsFileBesideProgram(), BuiltInSettings());

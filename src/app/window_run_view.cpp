@@ -64,13 +64,14 @@ void WindowRunView::SetFolderText(std::u16string text) {
   OnWindowThread([&] { form_.SetFolderTextDuringRun(text); });
 }
 
-void WindowRunView::ConfirmNoActiveInstances(Path listFile) {
+bool WindowRunView::ConfirmNoActiveInstances(Path listFile) {
   OnWindowThread([&] {
     vi::ConfirmNoActiveInstances(listFile, form_.Files(),
                                  [&](std::u16string_view caption, std::u16string_view message) {
                                    return AskDialog(form_.Handle(), caption, message, u"", 0);
                                  });
   });
+  return true;
 }
 
 void WindowRunView::SetStartEnabled(bool enabled) {

@@ -31,7 +31,7 @@ class WindowRunView : public RunView {
                  const Path& directory) override;
   std::u16string FolderText() override;
   void SetFolderText(std::u16string text) override;
-  void ConfirmNoActiveInstances(Path listFile) override;
+  bool ConfirmNoActiveInstances(Path listFile) override;
   void SetStartEnabled(bool enabled) override;
   void StartBusyIndicator() override;
   void StopBusyIndicator() override;

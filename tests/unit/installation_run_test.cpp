@@ -293,6 +293,16 @@ TEST_F(InstallationRunTest, TextTypedIntoTheFolderFieldDuringTheRunRedirectsNoth
   EXPECT_EQ(view.launches.at(0).file, Dir() + u"Veltrano.exe");
 }
 
+TEST_F(InstallationRunTest, AProductStillInUseEndsTheRunBeforeAnythingChanges) {
+  InstallOldVersion();
+  view.productClosed = false;
+  EXPECT_EQ(Run(), RunOutcome::ProductInUse);
+  EXPECT_TRUE(remote.calls.empty());
+  EXPECT_EQ(view.events, (Events{"folder " + Utf16ToUtf8(Dir()),
+                                 "confirm " + Utf16ToUtf8(Dir()) + "VELul.txt"}));
+  for (const std::string& name : kInstallNames) EXPECT_EQ(folder.Read(name), OldContent(name));
+}
+
 TEST_F(InstallationRunTest, CancellingMidFileLeavesThatFileAsItWasAndEndsQuietly) {
   InstallOldVersion();
   remote.cutAfterHalf = "/dialBook.txt";

@@ -32,7 +32,9 @@ RunOutcome InstallationRun::Execute() {
     folder_ += u'\\';
     view_.SetFolderText(folder_);
   }
-  view_.ConfirmNoActiveInstances(folder_ + std::u16string(kActiveInstancesFile));
+  if (!view_.ConfirmNoActiveInstances(folder_ + std::u16string(kActiveInstancesFile))) {
+    return RunOutcome::ProductInUse;
+  }
   if (cancel_.Cancelled()) return RunOutcome::Cancelled;
 
   view_.SetStartEnabled(false);

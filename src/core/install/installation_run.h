@@ -14,9 +14,10 @@
 namespace vi {
 
 enum class RunOutcome {
-  Launched,   // the product was started (or the shell refused) and the window was closed
-  Stopped,    // the stop message was shown
-  Cancelled,  // the cancel token ended the run; the file being fetched stayed as it was
+  Launched,      // the product was started (or the shell refused) and the window was closed
+  Stopped,       // the stop message was shown
+  Cancelled,     // the cancel token ended the run; the file being fetched stayed as it was
+  ProductInUse,  // the product still runs: the run did not start
 };
 
 class InstallationRun {

@@ -27,8 +27,9 @@ class RunView : public CopyHost, public ProgramShell {
   virtual std::u16string FolderText() = 0;
   // Sets the folder field; the window's change handling (the free-space check) follows.
   virtual void SetFolderText(std::u16string text) = 0;
-  // Returns once the product is closed wherever its list of active instances names it.
-  virtual void ConfirmNoActiveInstances(Path listFile) = 0;
+  // Returns once the product is closed wherever its list of active instances names it: true
+  // when the run may go on, false when the product is still in use and nothing may change.
+  virtual bool ConfirmNoActiveInstances(Path listFile) = 0;
   virtual void SetStartEnabled(bool enabled) = 0;
   virtual void StartBusyIndicator() = 0;
   virtual void StopBusyIndicator() = 0;

@@ -32,8 +32,9 @@ class RecordingRunView : public RunView {
     Record("folder " + Utf16ToUtf8(text));
     folder = std::move(text);
   }
-  void ConfirmNoActiveInstances(Path listFile) override {
+  bool ConfirmNoActiveInstances(Path listFile) override {
     Record("confirm " + Utf16ToUtf8(listFile));
+    return productClosed;
   }
   void SetStartEnabled(bool enabled) override { Record(enabled ? "enable" : "disable"); }
   void StartBusyIndicator() override { Record("busy"); }
@@ -69,6 +70,7 @@ class RecordingRunView : public RunView {
   std::u16string folder;
   bool desktopChecked = true;
   bool shellAccepts = true;
+  bool productClosed = true;  // the answer to the active-instance confirmation
   std::function<void()> onCreateIcons;
   std::function<void(const RunProgress&)> onProgress;
 
