@@ -22,6 +22,7 @@ namespace vi {
 void TinstallForm::startBtnClick() {
   // Settings that are missing or unusable end the click here, before anything is touched.
   InstallerSettings settings = session_.LoadSettings(Files());
+  session_.Log().Write(u"Target folder: " + WindowText(dirEd));
   LockForRun(true);
   try {
     run_ = std::make_unique<InstallationThread>(*this, std::move(settings));
