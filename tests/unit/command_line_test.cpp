@@ -28,11 +28,12 @@ struct Case {
   const char* expected;
 };
 
+void PrintTo(const Case& c, std::ostream* out) { *out << Utf16ToUtf8(c.arguments); }
+
 class ParseCommandLineTest : public testing::TestWithParam<Case> {};
 
 TEST_P(ParseCommandLineTest, ReadsTheSwitches) {
-  EXPECT_EQ(Describe(ParseCommandLine(GetParam().arguments)), GetParam().expected)
-      << Utf16ToUtf8(GetParam().arguments);
+  EXPECT_EQ(Describe(ParseCommandLine(GetParam().arguments)), GetParam().expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
