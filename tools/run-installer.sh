@@ -59,9 +59,10 @@ if [ "${VI_USE_DISPLAY:-0}" = 1 ]; then
   "$VI_WINE" "$app/VeltranoInst.exe" </dev/null >"$demo/wine.log" 2>&1
 else
   echo "== No display here: an unattended installation into $demo/target"
+  windows_demo="Z:${demo//\//\\}"  # Wine shows the Linux root as drive Z:
   status=0
-  "$VI_WINE" "$app/VeltranoInst.exe" /VERYSILENT "/DIR=$(winepath -w "$demo/target")" \
-    "/LOG=$(winepath -w "$demo/install.log")" /NORUN </dev/null >"$demo/wine.log" 2>&1 || status=$?
+  "$VI_WINE" "$app/VeltranoInst.exe" /VERYSILENT "/DIR=$windows_demo\\target" \
+    "/LOG=$windows_demo\\install.log" /NORUN </dev/null >"$demo/wine.log" 2>&1 || status=$?
   echo "exit code $status; the log:"
   sed '1s/^\xEF\xBB\xBF//' "$demo/install.log" || echo "(no log written)"
   echo "== the installed folder:"
