@@ -123,6 +123,19 @@ TEST_F(CommandLineRun, SilentShowsTheRunAndFinishesWithoutInput) {
   EXPECT_NE(Log().find(DestinationLine()), std::string::npos) << Log();
 }
 
+TEST_F(CommandLineRun, AFailedUnattendedRunOnlyLogsItsStopMessage) {
+  auto served = ServedFiles();
+  served.erase("paneSet.txt");
+  Serve(served, "plain");
+  Launch(Unattended(L"/VERYSILENT") + L" /LANG=fr");
+  EXPECT_EQ(ExitCodeWithoutAWindow(60000), 1u) << Log();
+  const std::string log = Log();
+  EXPECT_NE(log.find("> /paneSet.txt\r\n"), std::string::npos) << log;
+  EXPECT_NE(log.find("Message (not shown): Installation ARRET\xC3\x89\x45 !"), std::string::npos)
+      << log;
+  EXPECT_NE(log.find("(exit code 1)"), std::string::npos) << log;
+}
+
 TEST_F(CommandLineRun, ActiveInstancesLeaveEverythingAsItWas) {
   Serve(ServedFiles(), "plain");
   WriteBytes(Target() / "VELul.txt", "office-pc\r\nlaptop\r\n");
