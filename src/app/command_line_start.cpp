@@ -45,6 +45,7 @@ void TinstallForm::StartUnattended() {
   try {
     if (startFolder_) MakeTargetFolder(*startFolder_, Files());
     startBtnClick();
+    LockForRun(true);  // with no question to answer first, the run works from now on
   } catch (...) {
     ShowCurrentException();
     PostMessageW(Handle(), WM_CLOSE, 0, 0);

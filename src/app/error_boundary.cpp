@@ -5,7 +5,8 @@
 #include <exception>
 #include <string>
 
-#include "app/message_box.h"
+#include "app/plain_message.h"
+#include "app/wide_text.h"
 #include "core/error.h"
 #include "core/text/convert.h"
 #include "core/window/error_text.h"
@@ -14,7 +15,7 @@ namespace vi {
 
 void ShowErrorBox(std::u16string_view message) noexcept {
   try {
-    ShowMessageBox(GetActiveWindow(), ErrorBoxText(message), MB_ICONERROR | MB_OK);
+    ShowTitledMessage(GetActiveWindow(), ErrorBoxText(message), MB_ICONERROR | MB_OK);
   } catch (...) {
     // Not even the box could be built (out of memory): nothing more can be shown.
   }

@@ -1,7 +1,7 @@
 // The free-space check that runs on every change of the folder field.
 
 #include "app/install_form.h"
-#include "app/message_box.h"
+#include "app/plain_message.h"
 #include "app/wide_text.h"
 #include "core/folder/free_space.h"
 #include "core/window/error_text.h"
@@ -17,8 +17,9 @@ constexpr std::int32_t kRequiredMb = 10;
 void TinstallForm::dirEdChange() {
   const FreeSpaceCheck check = CheckFreeSpace(WindowText(dirEd), kRequiredMb, 0, files_);
   if (check.label) SetLabelCaption(infof, *check.label);
-  if (check.showNotEnough)
-    ShowMessageBox(Handle(), kNotEnoughFreeSpace, MB_ICONINFORMATION | MB_OK);
+  if (check.showNotEnough) {
+    ShowTitledMessage(Handle(), kNotEnoughFreeSpace, MB_ICONINFORMATION | MB_OK);
+  }
   EnableWindow(startBtn, check.enough);
 }
 

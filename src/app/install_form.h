@@ -13,6 +13,7 @@
 #include "app/gdi_canvas.h"
 #include "app/gdi_handles.h"
 #include "app/native_list_box.h"
+#include "app/window_base.h"
 #include "core/fs/file_system.h"
 
 namespace vi {
@@ -20,15 +21,11 @@ namespace vi {
 class InstallationThread;
 class Session;
 
-class TinstallForm {
+class TinstallForm : public WindowBase {
  public:
   // Creates the window with its controls and runs FormCreate; the window is not shown yet.
-  TinstallForm(HINSTANCE instance, FileSystem& files, Session& session);
-  ~TinstallForm();
-  TinstallForm(const TinstallForm&) = delete;
-  TinstallForm& operator=(const TinstallForm&) = delete;
-
-  HWND Handle() const { return window_; }
+  TinstallForm(FileSystem& files, Session& session);
+  ~TinstallForm() override;
   // The machine's file system, for the handlers.
   FileSystem& Files() const { return files_; }
   // This start of the installer: its command line, log and exit code.
@@ -81,24 +78,23 @@ class TinstallForm {
   void SetLabelCaption(HWND label, std::u16string_view caption);
   // Starts or stops the busy indicator; it shows only while it turns.
   void Animate(bool on);
-  // Runs the handler bound to a click of the control, whether the control is shown or not.
-  void Click(int control);
   // During a run startBtn takes no input; this sets the state it returns to when the run ends.
   void SetStartEnabledAfterRun(bool enabled);
+  // Takes the folder controls from the user for a run, or gives them back after it, with the
+  // progress shown only while locked.
+  void LockForRun(bool locked);
   // Sets the folder field during a run; its change handling sets startBtn's state for after it.
   void SetFolderTextDuringRun(const std::u16string& text);
 
  private:
-  static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
-  LRESULT Dispatch(UINT message, WPARAM wparam, LPARAM lparam);
+  LRESULT HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) override;
+  void CreateFormControls();
 
   // Message handlers; nothing means the default handling.
-  std::optional<LRESULT> OnCreate(WPARAM, LPARAM);
   std::optional<LRESULT> OnSize(WPARAM, LPARAM);
   std::optional<LRESULT> OnActivate(WPARAM, LPARAM);
   std::optional<LRESULT> OnClose(WPARAM, LPARAM);
   std::optional<LRESULT> OnDestroy(WPARAM, LPARAM);
-  std::optional<LRESULT> OnNcDestroy(WPARAM, LPARAM);
   std::optional<LRESULT> OnCommand(WPARAM, LPARAM);
   std::optional<LRESULT> OnDrawItem(WPARAM, LPARAM);
   std::optional<LRESULT> OnControlColor(WPARAM, LPARAM);
@@ -108,7 +104,6 @@ class TinstallForm {
   // The installation run on its own thread (installation_handler.cpp).
   std::optional<LRESULT> OnRunCall(WPARAM, LPARAM);
   std::optional<LRESULT> OnRunEnded(WPARAM, LPARAM);
-  void LockForRun(bool locked);
   void EndRun();
   // Asks whether to stop the run and stops it; true when the window may close now.
   bool StopRunBeforeClosing();
@@ -121,7 +116,6 @@ class TinstallForm {
 
   FileSystem& files_;
   Session& session_;
-  HWND window_{};
   bool activated_ = false;
   std::optional<std::u16string> startFolder_;  // the folder field's text at start, if not the
                                                // current directory

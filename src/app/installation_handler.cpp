@@ -4,11 +4,10 @@
 // from taking input. Closing the window during a run offers to stop it.
 
 #include "app/common_controls.h"
-#include "app/environment.h"
 #include "app/error_boundary.h"
 #include "app/install_form.h"
 #include "app/installation_thread.h"
-#include "app/message_box.h"
+#include "app/plain_message.h"
 #include "app/session.h"
 #include "app/wide_text.h"
 #include "app/window_run_view.h"
@@ -23,13 +22,9 @@ void TinstallForm::startBtnClick() {
   // Settings that are missing or unusable end the click here, before anything is touched.
   InstallerSettings settings = session_.LoadSettings(Files());
   session_.Log().Write(u"Target folder: " + WindowText(dirEd));
-  LockForRun(true);
-  try {
-    run_ = std::make_unique<InstallationThread>(*this, std::move(settings));
-  } catch (...) {
-    LockForRun(false);
-    throw;
-  }
+  // The controls are locked once the active-instance question is answered (LockForRun).
+  startEnabledAfterRun_ = IsWindowEnabled(startBtn) != FALSE;
+  run_ = std::make_unique<InstallationThread>(*this, std::move(settings));
 }
 
 void TinstallForm::SetStartEnabledAfterRun(bool enabled) {
@@ -46,7 +41,6 @@ void TinstallForm::SetFolderTextDuringRun(const std::u16string& text) {
 void TinstallForm::LockForRun(bool locked) {
   EnableWindow(dirEd, !locked);
   EnableWindow(suchpathBtn, !locked);
-  if (locked) startEnabledAfterRun_ = IsWindowEnabled(startBtn) != FALSE;
   EnableWindow(startBtn, !locked && startEnabledAfterRun_);
   SendMessageW(progressBar, PBM_SETRANGE32, 0, kProgressRange);
   SendMessageW(progressBar, PBM_SETPOS, 0, 0);
@@ -85,7 +79,7 @@ bool TinstallForm::StopRunBeforeClosing() {
   const RunStopTexts& texts = StopTextsFor(UiLanguage);
   askingToStop_ = true;
   // Unattended, closing the window is the answer.
-  const int answer = ShowMessageBox(Handle(), texts.question, MB_YESNO | MB_ICONQUESTION, IDYES);
+  const int answer = ShowTitledMessage(Handle(), texts.question, MB_YESNO | MB_ICONQUESTION, IDYES);
   askingToStop_ = false;
   if (Handle() == nullptr || answer != IDYES) return false;  // closed meanwhile, or go on
   if (run_ == nullptr) return true;                          // the run ended meanwhile

@@ -34,7 +34,7 @@ void RunMessageLoop(HWND window) {
 
 }  // namespace
 
-int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR arguments, int show) {
+int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR arguments, int show) {
   return vi::CatchAtBoundary(
       [&] {
         const vi::CommandLine options =
@@ -50,7 +50,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR arguments, int show) {
                             *files);
         const vi::ComApartment com;
         InitControlClasses();
-        vi::TinstallForm installForm(instance, *files, session);
+        vi::TinstallForm installForm(*files, session);
         installForm.ApplyStartOptions();
         if (options.display != vi::DisplayMode::VerySilent) installForm.Show(show);
         session.OpenLog();  // after the first paint

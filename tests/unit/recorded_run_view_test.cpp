@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "core/window/language.h"
 #include "unit/support/fake_file_system.h"
 #include "unit/support/recording_run_view.h"
 
@@ -34,26 +33,6 @@ TEST_F(RecordedRunViewTest, LogListLinesGoToTheWindowAndTheLog) {
             (std::vector<std::u16string>{u"> to c:\\target\\", u"> /paneSet.txt"}));
   EXPECT_TRUE(Logged("  > to c:\\target\\\r\n"));
   EXPECT_TRUE(Logged("  > /paneSet.txt\r\n"));
-}
-
-TEST_F(RecordedRunViewTest, MessagesAreShownAndLoggedWithSomeoneAtTheScreen) {
-  ApplyLanguage(2);
-  RecordedRunView view = View({});
-  view.ShowMessage(u"failed Exec: x []");
-  view.ShowStopMessage();
-  EXPECT_EQ(window.events, (std::vector<std::string>{"message failed Exec: x []", "stop message"}));
-  EXPECT_TRUE(Logged("Message: failed Exec: x []"));
-  EXPECT_TRUE(Logged("Message: Installation interrupted !"));
-}
-
-TEST_F(RecordedRunViewTest, UnattendedMessagesOnlyGoToTheLog) {
-  ApplyLanguage(0);
-  RecordedRunView view = View({.unattended = true});
-  view.ShowMessage(u"copied 1 <> fsize 2");
-  view.ShowStopMessage();
-  EXPECT_TRUE(window.events.empty());
-  EXPECT_TRUE(Logged("Message (not shown): copied 1 <> fsize 2"));
-  EXPECT_TRUE(Logged("Message (not shown): Installation ABGEBROCHEN !"));
 }
 
 TEST_F(RecordedRunViewTest, UnattendedActiveInstancesMeanTheProductIsInUse) {

@@ -2,27 +2,12 @@
 
 #include "core/install/active_instances.h"
 #include "core/text/convert.h"
-#include "core/window/language.h"
 
 namespace vi {
-
-std::u16string MessageLogLine(std::u16string_view kind, std::u16string_view text, bool shown) {
-  return std::u16string(kind) + (shown ? u": " : u" (not shown): ") + std::u16string(text);
-}
 
 RecordedRunView::RecordedRunView(RunView& window, RunLog& log, FileSystem& files,
                                  RecordingMode mode)
     : window_(window), log_(log), files_(files), mode_(mode) {}
-
-void RecordedRunView::ShowMessage(std::u16string text) {
-  log_.Write(MessageLogLine(u"Message", text, !mode_.unattended));
-  if (!mode_.unattended) window_.ShowMessage(std::move(text));
-}
-
-void RecordedRunView::ShowStopMessage() {
-  log_.Write(MessageLogLine(u"Message", StopMessage, !mode_.unattended));
-  if (!mode_.unattended) window_.ShowStopMessage();
-}
 
 bool RecordedRunView::ShellOpen(const Path& file, const std::u16string& parameters,
                                 const Path& directory) {

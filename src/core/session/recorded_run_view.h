@@ -1,7 +1,7 @@
 #pragma once
-// The run's view as this start of the installer wants it: every line of the log list and every
-// message also goes into the run's log; the unattended modes show nothing and ask nothing, and
-// this is the one place that answers the run's questions for them.
+// The run's view as this start of the installer wants it: every line of the log list also goes
+// into the run's log, the launch is logged (or left out with /NORUN), and in the unattended
+// modes this is the one place that answers the run's questions. Message boxes log themselves.
 
 #include "core/fs/file_system.h"
 #include "core/install/run_view.h"
@@ -10,7 +10,7 @@
 namespace vi {
 
 struct RecordingMode {
-  bool unattended = false;  // nobody at the screen: messages only go into the log
+  bool unattended = false;  // nobody at the screen to answer
   bool noRun = false;       // the product is not started at the end
 };
 
@@ -18,8 +18,7 @@ class RecordedRunView : public RunView {
  public:
   RecordedRunView(RunView& window, RunLog& log, FileSystem& files, RecordingMode mode);
 
-  void ProcessPendingMessages() override { window_.ProcessPendingMessages(); }
-  void ShowMessage(std::u16string text) override;
+  void ShowMessage(std::u16string text) override { window_.ShowMessage(std::move(text)); }
   bool ShellOpen(const Path& file, const std::u16string& parameters,
                  const Path& directory) override;
   std::u16string FolderText() override { return window_.FolderText(); }
@@ -33,8 +32,8 @@ class RecordedRunView : public RunView {
   void AddLogLine(std::u16string line) override;
   void AppendLogLine(std::u16string line) override;
   bool DesktopBoxChecked() override { return window_.DesktopBoxChecked(); }
-  void ClickCreateIcons() override { window_.ClickCreateIcons(); }
-  void ShowStopMessage() override;
+  void CreateProductShortcut() override { window_.CreateProductShortcut(); }
+  void ShowStopMessage() override { window_.ShowStopMessage(); }
   void ShowProgress(RunProgress progress) override { window_.ShowProgress(std::move(progress)); }
   void CloseWindow() override { window_.CloseWindow(); }
 
@@ -44,9 +43,5 @@ class RecordedRunView : public RunView {
   FileSystem& files_;
   const RecordingMode mode_;
 };
-
-// How a message box's text goes into the log: "<kind>: <text>", or with "(not shown)" after the
-// kind ("Message", "Error") when nobody is at the screen.
-std::u16string MessageLogLine(std::u16string_view kind, std::u16string_view text, bool shown);
 
 }  // namespace vi

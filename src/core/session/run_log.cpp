@@ -40,6 +40,10 @@ Path PreviousLogPath(const Path& path) {
   return hasExtension ? path.substr(0, dot) + u".1" + path.substr(dot) : path + u".1";
 }
 
+std::u16string MessageLogLine(std::u16string_view kind, std::u16string_view text, bool shown) {
+  return std::u16string(kind) + (shown ? u": " : u" (not shown): ") + std::u16string(text);
+}
+
 RunLog::RunLog(FileSystem& files) : files_(files) {}
 
 void RunLog::Conceal(std::u16string secret) {

@@ -18,6 +18,10 @@ Path DefaultLogPath(const Path& folder);
 // Where the previous run's log is kept: "VeltranoInst.log" becomes "VeltranoInst.1.log".
 Path PreviousLogPath(const Path& path);
 
+// How a message box's text goes into the log: "<kind>: <text>", or with "(not shown)" after the
+// kind ("Message", "Error") when nobody is at the screen.
+std::u16string MessageLogLine(std::u16string_view kind, std::u16string_view text, bool shown);
+
 class RunLog {
  public:
   // `files` stays in use for the clock and the file; every call may come from any thread.

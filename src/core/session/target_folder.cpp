@@ -10,10 +10,10 @@ void MakeTargetFolder(const Path& folder, FileSystem& files) {
   if (path.empty() || files.IsDirectory(path)) return;
   const std::size_t parent = path.find_last_of(u'\\');
   if (parent != Path::npos && parent > 0) MakeTargetFolder(path.substr(0, parent), files);
-  const int result = files.MakeDirectory(path);
+  const DirectoryResult result = files.MakeDirectory(path);
   if (!files.IsDirectory(path)) {  // a file of that name counts as "exists" too
     throw InstallerError(u"Der Zielordner kann nicht angelegt werden: " + path + u" (" +
-                         Decimal(result) + u")");
+                         Decimal(result.systemError) + u")");
   }
 }
 
