@@ -5,7 +5,7 @@
 #include "app/environment.h"
 #include "app/error_boundary.h"
 #include "app/install_form.h"
-#include "app/message_box.h"
+#include "app/plain_message.h"
 #include "app/session.h"
 #include "app/wide_text.h"
 #include "core/session/command_line_help.h"
@@ -18,13 +18,13 @@ int AnswerUsage(const CommandLine& options) {
   const std::uint8_t language = options.language.value_or(DetectUiLanguage(UiLanguageName()));
   if (options.rejected) {
     if (options.display != DisplayMode::VerySilent) {
-      ShowMessageBox(nullptr, RejectedSwitchText(language, *options.rejected),
-                     MB_ICONERROR | MB_OK);
+      ShowTitledMessage(nullptr, RejectedSwitchText(language, *options.rejected),
+                        MB_ICONERROR | MB_OK);
     }
     return static_cast<int>(ExitCode::BadCommandLineOrSettings);
   }
   if (options.display != DisplayMode::VerySilent) {
-    ShowMessageBox(nullptr, CommandLineHelp(language), MB_ICONINFORMATION | MB_OK);
+    ShowTitledMessage(nullptr, CommandLineHelp(language), MB_ICONINFORMATION | MB_OK);
   }
   return static_cast<int>(ExitCode::Installed);
 }

@@ -165,7 +165,7 @@ std::optional<LRESULT> TinstallForm::OnActivate(WPARAM wparam, LPARAM) {
 void TinstallForm::ActivateOnce() {
   if (activated_) return;
   activated_ = true;
-  SetFocus(GetNextDlgTabItem(window_, nullptr, FALSE));
+  SetFocus(GetNextDlgTabItem(Handle(), nullptr, FALSE));
   FormActivate();
 }
 
