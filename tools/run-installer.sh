@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds the installer, starts a local demo FTP server with demo product
 # files, and runs the installer under Wine against it: in a visible window where a display
-# exists, otherwise in Xvfb with a screenshot saved.
+# exists; otherwise an unattended installation into a demo folder (its log and the folder are
+# printed), then the window in Xvfb with a screenshot saved.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
@@ -68,6 +69,16 @@ cd "$demo/target"
 if [ "${VI_USE_DISPLAY:-0}" = 1 ]; then
   "$VI_WINE" "$app/VeltranoInst.exe" </dev/null >"$demo/wine.log" 2>&1
 else
+  echo "== No display here: an unattended installation into $demo/target"
+  windows_demo="Z:${demo//\//\\}"  # Wine shows the Linux root as drive Z:
+  status=0
+  "$VI_WINE" "$app/VeltranoInst.exe" /VERYSILENT "/DIR=$windows_demo\\target" \
+    "/LOG=$windows_demo\\install.log" /NORUN </dev/null >"$demo/wine.log" 2>&1 || status=$?
+  echo "exit code $status; the log:"
+  sed '1s/^\xEF\xBB\xBF//' "$demo/install.log" || echo "(no log written)"
+  echo "== the installed folder:"
+  ls -l "$demo/target"
+  echo "== the window"
   "$VI_WINE" "$app/VeltranoInst.exe" </dev/null >"$demo/wine.log" 2>&1 &
   for _ in $(seq 60); do
     xwininfo -root -tree 2>/dev/null | grep -q '"Veltrano Installer"' && break
@@ -76,6 +87,6 @@ else
   sleep 1  # its first paint
   shot="$demo/installer.png"
   import -window root "$shot"
-  echo "No display here: the installer ran in Xvfb; screenshot saved to $shot"
+  echo "The installer window ran in Xvfb; screenshot saved to $shot"
   wineserver -k >/dev/null 2>&1 || true
 fi

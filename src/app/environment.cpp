@@ -40,6 +40,18 @@ std::u16string CurrentDirectory() {
       [](wchar_t* buffer, DWORD capacity) { return GetCurrentDirectoryW(capacity, buffer); });
 }
 
+std::u16string TemporaryFolder() {
+  return ReadGrowing(
+      [](wchar_t* buffer, DWORD capacity) { return GetTempPathW(capacity, buffer); });
+}
+
+std::u16string FullPath(std::u16string_view path) {
+  const std::u16string relative(path);
+  return ReadGrowing([&](wchar_t* buffer, DWORD capacity) {
+    return GetFullPathNameW(Wide(relative), capacity, buffer, nullptr);
+  });
+}
+
 std::u16string ProgramPath() {
   // GetModuleFileNameW fills the buffer to the brim when it is too small.
   return ReadGrowing([](wchar_t* buffer, DWORD capacity) {

@@ -12,6 +12,12 @@ std::u16string ReadEnvironmentVariable(std::u16string_view name);
 // The process's current directory as the system gives it (a trailing backslash only at a root).
 std::u16string CurrentDirectory();
 
+// The user's folder for temporary files, ending with a backslash.
+std::u16string TemporaryFolder();
+
+// The path made absolute against the current directory.
+std::u16string FullPath(std::u16string_view path);
+
 // The full path of the running program file.
 std::u16string ProgramPath();
 

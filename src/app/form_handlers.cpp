@@ -24,7 +24,7 @@ void TinstallForm::FormActivate() {
   for (const std::u16string& folder : CandidateFolders(profile, current, Files())) {
     lboxList.Append(folder);
   }
-  SetWindowTextW(dirEd, Wide(current));
+  SetWindowTextW(dirEd, Wide(startFolder_.value_or(current)));
   EnableStart();
 }
 

@@ -84,7 +84,7 @@ void CreateHint(HWND window, HWND control, const wchar_t* text) {
 
 }  // namespace
 
-TinstallForm::TinstallForm(FileSystem& files) : files_(files) {
+TinstallForm::TinstallForm(FileSystem& files, Session& session) : files_(files), session_(session) {
   const SIZE client = DesignedClientSize();
   RECT frame{0, 0, client.cx, client.cy};
   AdjustWindowRectEx(&frame, kWindowStyle, FALSE, 0);
@@ -152,9 +152,7 @@ std::optional<LRESULT> TinstallForm::OnActivate(WPARAM wparam, LPARAM) {
     return 0;
   }
   if (!activated_) {
-    activated_ = true;
-    SetFocus(GetNextDlgTabItem(Handle(), nullptr, FALSE));
-    FormActivate();
+    ActivateOnce();
     return 0;
   }
   const bool minimized = HIWORD(wparam) != 0;
@@ -162,6 +160,13 @@ std::optional<LRESULT> TinstallForm::OnActivate(WPARAM wparam, LPARAM) {
     SetFocus(IsWindow(focusBeforeDeactivation_) ? focusBeforeDeactivation_ : Handle());
   }
   return 0;
+}
+
+void TinstallForm::ActivateOnce() {
+  if (activated_) return;
+  activated_ = true;
+  SetFocus(GetNextDlgTabItem(Handle(), nullptr, FALSE));
+  FormActivate();
 }
 
 std::optional<LRESULT> TinstallForm::OnClose(WPARAM, LPARAM) {

@@ -19,16 +19,23 @@
 namespace vi {
 
 class InstallationThread;
+class Session;
 
 class TinstallForm : public WindowBase {
  public:
   // Creates the window with its controls and runs FormCreate; the window is not shown yet.
-  explicit TinstallForm(FileSystem& files);
+  TinstallForm(FileSystem& files, Session& session);
   ~TinstallForm() override;
   // The machine's file system, for the handlers.
   FileSystem& Files() const { return files_; }
+  // This start of the installer: its command line, log and exit code.
+  Session& RunSession() const { return session_; }
   // Shows the window centred on the screen; its first activation runs FormActivate.
   void Show(int showCommand);
+  // Language, desktop box and start folder as the command line gives them (command_line_start).
+  void ApplyStartOptions();
+  // Runs FormActivate unless it ran, and starts the run without waiting for the user.
+  void StartUnattended();
 
   // The controls, children of the window. Panel1 and Panel2 are areas of the layout, not windows.
   HWND Label0{};
@@ -92,6 +99,7 @@ class TinstallForm : public WindowBase {
   std::optional<LRESULT> OnDrawItem(WPARAM, LPARAM);
   std::optional<LRESULT> OnControlColor(WPARAM, LPARAM);
   void OnFolderTextChanged();
+  void ActivateOnce();
 
   // The installation run on its own thread (installation_handler.cpp).
   std::optional<LRESULT> OnRunCall(WPARAM, LPARAM);
@@ -107,7 +115,10 @@ class TinstallForm : public WindowBase {
   const CommandRoute* FindCommandRoute(int control, WORD notification) const;
 
   FileSystem& files_;
+  Session& session_;
   bool activated_ = false;
+  std::optional<std::u16string> startFolder_;  // the folder field's text at start, if not the
+                                               // current directory
   std::u16string dirEdText_;  // the folder field's text when its change handler last ran
   HWND focusBeforeDeactivation_{};
   FontHandle font_;      // the window's font

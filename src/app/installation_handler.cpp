@@ -4,10 +4,11 @@
 // from taking input. Closing the window during a run offers to stop it.
 
 #include "app/common_controls.h"
+#include "app/error_boundary.h"
 #include "app/install_form.h"
 #include "app/installation_thread.h"
 #include "app/plain_message.h"
-#include "app/settings_source.h"
+#include "app/session.h"
 #include "app/wide_text.h"
 #include "app/window_run_view.h"
 #include "core/install/run_display.h"
@@ -19,7 +20,8 @@ namespace vi {
 
 void TinstallForm::startBtnClick() {
   // Settings that are missing or unusable end the click here, before anything is touched.
-  InstallerSettings settings = LoadInstallerSettings(Files());
+  InstallerSettings settings = session_.LoadSettings(Files());
+  session_.Log().Write(u"Target folder: " + WindowText(dirEd));
   // The controls are locked once the active-instance question is answered (LockForRun).
   startEnabledAfterRun_ = IsWindowEnabled(startBtn) != FALSE;
   run_ = std::make_unique<InstallationThread>(*this, std::move(settings));
@@ -62,15 +64,22 @@ void TinstallForm::EndRun() {
   const std::unique_ptr<InstallationThread> run = std::move(run_);
   run->Wait();
   LockForRun(false);
-  run->Outcome();  // an error that broke the run off goes to the window's error box
-  if (run->CloseRequested()) SendMessageW(Handle(), WM_CLOSE, 0, 0);
+  try {
+    session_.SetExitCode(ExitCodeOf(run->Outcome()));
+  } catch (...) {
+    session_.SetExitCode(ExitCode::Failed);
+    ShowCurrentException();  // what broke the run off, in the window's error box
+  }
+  // Unattended, nobody is there to close the window after a failed run.
+  if (run->CloseRequested() || session_.Unattended()) SendMessageW(Handle(), WM_CLOSE, 0, 0);
 }
 
 bool TinstallForm::StopRunBeforeClosing() {
   if (askingToStop_ || stopping_) return false;
   const RunStopTexts& texts = StopTextsFor(UiLanguage);
   askingToStop_ = true;
-  const int answer = ShowTitledMessage(Handle(), texts.question, MB_YESNO | MB_ICONQUESTION);
+  // Unattended, closing the window is the answer.
+  const int answer = ShowTitledMessage(Handle(), texts.question, MB_YESNO | MB_ICONQUESTION, IDYES);
   askingToStop_ = false;
   if (Handle() == nullptr || answer != IDYES) return false;  // closed meanwhile, or go on
   if (run_ == nullptr) return true;                          // the run ended meanwhile
@@ -80,6 +89,8 @@ bool TinstallForm::StopRunBeforeClosing() {
   stopping_ = false;
   run_.reset();  // what the stopped run ended with is of no interest any more
   AddLogLine(lboxList, texts.stoppedLine, 0);
+  session_.Log().Write(texts.stoppedLine);
+  session_.SetExitCode(ExitCode::Cancelled);
   return true;
 }
 

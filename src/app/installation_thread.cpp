@@ -1,6 +1,7 @@
 #include "app/installation_thread.h"
 
 #include "app/install_form.h"
+#include "app/session.h"
 #include "core/error.h"
 #include "core/install/ftp_remote_files.h"
 #include "platform/network.h"
@@ -9,7 +10,11 @@
 namespace vi {
 
 InstallationThread::InstallationThread(TinstallForm& form, InstallerSettings settings)
-    : window_(form.Handle()), view_(form), files_(form.Files()), settings_(std::move(settings)) {
+    : window_(form.Handle()),
+      view_(form),
+      recorded_(view_, form.RunSession().Log(), form.Files(), form.RunSession().Recording()),
+      files_(form.Files()),
+      settings_(std::move(settings)) {
   thread_.reset(CreateThread(nullptr, 0, &InstallationThread::Entry, this, 0, nullptr));
   if (!thread_) throw InstallerError(u"Die Installation kann nicht gestartet werden.");
 }
@@ -28,9 +33,10 @@ void InstallationThread::Run() noexcept {
   try {
     const std::unique_ptr<Network> network = MakeSystemNetwork();
     const std::unique_ptr<Crypto> crypto = CreateSystemCrypto();
-    FtpRemoteFiles remote(*network, {.cancel = &cancel_},
-                          [this](const RetryNotice& notice) { view_.LogRetry(notice); });
-    InstallationRun run(view_, files_, remote, settings_, *crypto, cancel_);
+    FtpRemoteFiles remote(*network, {.cancel = &cancel_}, [this](const RetryNotice& notice) {
+      recorded_.AddLogLine(view_.RetryLineFor(notice));
+    });
+    InstallationRun run(recorded_, files_, remote, settings_, *crypto, cancel_);
     outcome_ = run.Execute();
   } catch (...) {
     error_ = std::current_exception();

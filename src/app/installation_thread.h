@@ -10,6 +10,7 @@
 #include "core/install/installation_run.h"
 #include "core/install/settings.h"
 #include "core/net/cancel_token.h"
+#include "core/session/recorded_run_view.h"
 #include "platform/win32/handles.h"
 
 namespace vi {
@@ -38,6 +39,7 @@ class InstallationThread {
 
   HWND window_;
   WindowRunView view_;
+  RecordedRunView recorded_;  // the window's view as the run sees it
   FileSystem& files_;
   const InstallerSettings settings_;
   CancelToken cancel_;

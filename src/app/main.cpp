@@ -1,12 +1,17 @@
-// The program's start: COM and the common controls for the user-interface thread, the installer
-// window, and the message loop that runs until the window closes.
+// The program's start: the command line, one installer at a time, COM and the common controls
+// for the user-interface thread, the installer window, and the message loop that runs until the
+// window closes.
 
 #include <memory>
 
 #include "app/com_apartment.h"
+#include "app/command_line_start.h"
 #include "app/common_controls.h"
 #include "app/error_boundary.h"
 #include "app/install_form.h"
+#include "app/session.h"
+#include "app/single_instance.h"
+#include "app/wide_text.h"
 #include "platform/local_file_system.h"
 
 namespace {
@@ -18,27 +23,40 @@ void InitControlClasses() {
 }
 
 // Runs until WM_QUIT; keyboard navigation between the window's controls as in a dialog.
-int RunMessageLoop(HWND window) {
+void RunMessageLoop(HWND window) {
   MSG message{};
   while (GetMessageW(&message, nullptr, 0, 0) > 0) {
     if (IsWindow(window) && IsDialogMessageW(window, &message)) continue;
     TranslateMessage(&message);
     DispatchMessageW(&message);
   }
-  return static_cast<int>(message.wParam);
 }
 
 }  // namespace
 
-int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int show) {
+int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR arguments, int show) {
   return vi::CatchAtBoundary(
       [&] {
+        const vi::CommandLine options =
+            vi::ParseCommandLine(vi::FromWide(arguments, wcslen(arguments)));
+        if (options.rejected || options.help) return vi::AnswerUsage(options);
+        const vi::SingleInstance lock;
+        if (!lock.First()) {
+          vi::BringRunningInstallerToFront();
+          return static_cast<int>(vi::ExitCode::AlreadyRunning);
+        }
+        const std::unique_ptr<vi::FileSystem> files = vi::CreateLocalFileSystem();
+        vi::Session session(options, vi::FromWide(GetCommandLineW(), wcslen(GetCommandLineW())),
+                            *files);
         const vi::ComApartment com;
         InitControlClasses();
-        const std::unique_ptr<vi::FileSystem> files = vi::CreateLocalFileSystem();
-        vi::TinstallForm installForm(*files);
-        installForm.Show(show);
-        return RunMessageLoop(installForm.Handle());
+        vi::TinstallForm installForm(*files, session);
+        installForm.ApplyStartOptions();
+        if (options.display != vi::DisplayMode::VerySilent) installForm.Show(show);
+        session.OpenLog();  // after the first paint
+        if (options.Unattended()) installForm.StartUnattended();
+        RunMessageLoop(installForm.Handle());
+        return session.Finish();
       },
-      1);
+      static_cast<int>(vi::ExitCode::Failed));
 }

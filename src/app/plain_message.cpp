@@ -3,12 +3,21 @@
 #include <string>
 
 #include "app/environment.h"
+#include "app/session.h"
 #include "app/wide_text.h"
+#include "core/session/run_log.h"
 #include "core/window/error_text.h"
 
 namespace vi {
 
-int ShowTitledMessage(HWND owner, std::u16string_view text, UINT style) {
+int ShowTitledMessage(HWND owner, std::u16string_view text, UINT style, int unattendedAnswer) {
+  Session* const session = Session::Current();
+  const bool shown = session == nullptr || !session->Unattended();
+  if (session != nullptr) {
+    const bool error = (style & MB_ICONMASK) == MB_ICONERROR;
+    session->Log().Write(MessageLogLine(error ? u"Error" : u"Message", text, shown));
+  }
+  if (!shown) return unattendedAnswer;
   const std::u16string message(text);
   const std::u16string title = ApplicationTitle(ProgramPath());
   return MessageBoxW(owner, Wide(message), Wide(title), style);

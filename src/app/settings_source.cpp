@@ -19,13 +19,13 @@ std::optional<std::string_view> BuiltInSettings() {
   return std::string_view(static_cast<const char*>(data), SizeofResource(nullptr, resource));
 }
 
+}  // namespace
+
 Path SettingsFileBesideProgram() {
   Path program = ProgramPath();
   program.resize(program.find_last_of(u'\\') + 1);
   return program + u"VeltranoInst.ini";
 }
-
-}  // namespace
 
 InstallerSettings LoadInstallerSettings(FileSystem& files) {
   return LoadSettings(files, SettingsFileBesideProgram(), BuiltInSettings());

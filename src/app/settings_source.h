@@ -10,4 +10,7 @@ namespace vi {
 // program. Throws InstallerError naming what is missing or unusable.
 InstallerSettings LoadInstallerSettings(FileSystem& files);
 
+// VeltranoInst.ini beside the program, whether it exists or not.
+Path SettingsFileBesideProgram();
+
 }  // namespace vi

@@ -62,7 +62,7 @@ void WindowRunView::SetFolderText(std::u16string text) {
   OnWindowThread([&] { form_.SetFolderTextDuringRun(text); });
 }
 
-void WindowRunView::ConfirmNoActiveInstances(Path listFile) {
+bool WindowRunView::ConfirmNoActiveInstances(Path listFile) {
   OnWindowThread([&] {
     vi::ConfirmNoActiveInstances(listFile, form_.Files(),
                                  [&](std::u16string_view caption, std::u16string_view message) {
@@ -70,6 +70,7 @@ void WindowRunView::ConfirmNoActiveInstances(Path listFile) {
                                  });
     form_.LockForRun(true);
   });
+  return true;
 }
 
 void WindowRunView::SetStartEnabled(bool enabled) {
@@ -88,8 +89,10 @@ void WindowRunView::AddLogLine(std::u16string line) {
   OnWindowThread([&] { vi::AddLogLine(form_.lboxList, line, 0); });
 }
 
-void WindowRunView::LogRetry(const RetryNotice& notice) {
-  OnWindowThread([&] { vi::AddLogLine(form_.lboxList, RetryLine(notice, UiLanguage), 0); });
+std::u16string WindowRunView::RetryLineFor(const RetryNotice& notice) {
+  std::u16string line;
+  OnWindowThread([&] { line = RetryLine(notice, UiLanguage); });
+  return line;
 }
 
 void WindowRunView::AppendLogLine(std::u16string line) {

@@ -31,7 +31,7 @@ class WindowRunView : public RunView {
                  const Path& directory) override;
   std::u16string FolderText() override;
   void SetFolderText(std::u16string text) override;
-  void ConfirmNoActiveInstances(Path listFile) override;
+  bool ConfirmNoActiveInstances(Path listFile) override;
   bool AskRetryFileInUse(std::u16string name, std::vector<std::u16string> programs) override;
   void SetStartEnabled(bool enabled) override;
   void StartBusyIndicator() override;
@@ -45,7 +45,8 @@ class WindowRunView : public RunView {
   void CloseWindow() override;
 
   // Logs that a file is tried again, in the window's language.
-  void LogRetry(const RetryNotice& notice);
+  // The log line for a retry, in the window's language.
+  std::u16string RetryLineFor(const RetryNotice& notice);
 
   // Whether the run asked for the window to close; read on the window's thread after the run.
   bool CloseRequested() const { return closeRequested_; }

@@ -34,9 +34,10 @@ std::vector<wchar_t> EnvironmentBlock(const std::map<std::wstring, std::wstring>
 
 InstallerProcess::InstallerProcess(const std::wstring& program,
                                    const std::wstring& currentDirectory,
-                                   const std::map<std::wstring, std::wstring>& environment) {
+                                   const std::map<std::wstring, std::wstring>& environment,
+                                   const std::wstring& arguments) {
   std::vector<wchar_t> block = EnvironmentBlock(environment);
-  std::wstring commandLine = L"\"" + program + L"\"";
+  std::wstring commandLine = L"\"" + program + L"\" " + arguments;
   STARTUPINFOW startup{};
   startup.cb = sizeof startup;
   if (!CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr, FALSE,
@@ -69,6 +70,12 @@ HWND InstallerProcess::WaitForWindow(DWORD milliseconds) {
 
 bool InstallerProcess::HasExited(DWORD milliseconds) const {
   return WaitForSingleObject(info_.hProcess, milliseconds) == WAIT_OBJECT_0;
+}
+
+std::optional<DWORD> InstallerProcess::ExitCode(DWORD milliseconds) const {
+  DWORD code = 0;
+  if (!HasExited(milliseconds) || !GetExitCodeProcess(info_.hProcess, &code)) return std::nullopt;
+  return code;
 }
 
 std::wstring ProgramBesideThisOne(const wchar_t* name) {

@@ -1,10 +1,12 @@
 #pragma once
-// The real installer program started for a test, with a chosen current directory and extra
-// environment variables, and closed (or, when it does not close, ended) when the test ends.
+// The real installer program started for a test, with a chosen current directory, extra
+// environment variables and arguments, and closed (or, when it does not close, ended) when the
+// test ends.
 
 #include <windows.h>
 
 #include <map>
+#include <optional>
 #include <string>
 
 namespace vi::ui {
@@ -12,7 +14,8 @@ namespace vi::ui {
 class InstallerProcess {
  public:
   InstallerProcess(const std::wstring& program, const std::wstring& currentDirectory,
-                   const std::map<std::wstring, std::wstring>& environment);
+                   const std::map<std::wstring, std::wstring>& environment,
+                   const std::wstring& arguments = L"");
   ~InstallerProcess();
   InstallerProcess(const InstallerProcess&) = delete;
   InstallerProcess& operator=(const InstallerProcess&) = delete;
@@ -22,6 +25,8 @@ class InstallerProcess {
   HWND WaitForWindow(DWORD milliseconds);
   DWORD ProcessId() const { return info_.dwProcessId; }
   bool HasExited(DWORD milliseconds) const;
+  // The exit code once the process has ended, waited for at most `milliseconds`.
+  std::optional<DWORD> ExitCode(DWORD milliseconds) const;
 
  private:
   PROCESS_INFORMATION info_{};

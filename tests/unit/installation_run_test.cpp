@@ -430,7 +430,7 @@ TEST_F(InstallationRunTest, AReplacementThatFailsHalfWayPutsEveryReplacedFileBac
 TEST_F(InstallationRunTest, AFileInUseIsAskedAboutBeforeAnythingIsFetched) {
   InstallOldVersion();
   bending.held.insert(Dir() + u"libeay32.dll");
-  EXPECT_EQ(Run(), RunOutcome::Cancelled);  // no answer is Cancel
+  EXPECT_EQ(Run(), RunOutcome::ProductInUse);  // no answer is Cancel
   ExpectFolderAsBefore();
   EXPECT_TRUE(remote.calls.empty());
   ASSERT_EQ(view.inUseQuestions.size(), 1u);
@@ -453,7 +453,7 @@ TEST_F(InstallationRunTest, AFileTakenInUseWhileFetchingIsAskedAboutBeforeTheRep
   remote.onRetrieved = [&](const std::string& path) {
     if (path == "/paneSet.txt") bending.held.insert(Dir() + u"Veltrano.exe");
   };
-  EXPECT_EQ(Run(), RunOutcome::Cancelled);
+  EXPECT_EQ(Run(), RunOutcome::ProductInUse);
   ExpectFolderAsBefore();
   EXPECT_EQ(view.inUseQuestions.size(), 1u);
   EXPECT_EQ(view.events.back(), "still");
@@ -495,6 +495,16 @@ TEST_F(InstallationRunTest, TextTypedIntoTheFolderFieldDuringTheRunRedirectsNoth
   EXPECT_EQ(folder.Read("paneSet.txt"), NewContent("paneSet.txt"));
   EXPECT_TRUE(elsewhere.Names().empty());
   EXPECT_EQ(view.launches.at(0).file, Dir() + u"Veltrano.exe");
+}
+
+TEST_F(InstallationRunTest, AProductStillInUseEndsTheRunBeforeAnythingChanges) {
+  InstallOldVersion();
+  view.productClosed = false;
+  EXPECT_EQ(Run(), RunOutcome::ProductInUse);
+  EXPECT_TRUE(remote.calls.empty());
+  EXPECT_EQ(view.events, (Events{"folder " + Utf16ToUtf8(Dir()),
+                                 "confirm " + Utf16ToUtf8(Dir()) + "VELul.txt"}));
+  for (const std::string& name : kInstallNames) EXPECT_EQ(folder.Read(name), OldContent(name));
 }
 
 TEST_F(InstallationRunTest, CancellingMidFileChangesNothingAndEndsQuietly) {

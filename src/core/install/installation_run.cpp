@@ -16,6 +16,8 @@ namespace {
 
 // Ends a run that was cancelled; never reaches the user as an error.
 struct RunCancelled {};
+// Ends a run whose installed files another program holds, when the user gave up waiting.
+struct FilesStillInUse {};
 
 constexpr int kFileCount = static_cast<int>(std::size(kInstallFiles));
 
@@ -38,8 +40,11 @@ RunOutcome InstallationRun::Execute() {
     folder_ += u'\\';
     view_.SetFolderText(folder_);
   }
-  view_.ConfirmNoActiveInstances(folder_ + std::u16string(kActiveInstancesFile));
-  if (cancel_.Cancelled() || !InstalledFilesReplaceable()) return RunOutcome::Cancelled;
+  if (!view_.ConfirmNoActiveInstances(folder_ + std::u16string(kActiveInstancesFile))) {
+    return RunOutcome::ProductInUse;
+  }
+  if (cancel_.Cancelled()) return RunOutcome::Cancelled;
+  if (!InstalledFilesReplaceable()) return RunOutcome::ProductInUse;
 
   view_.SetStartEnabled(false);
   runSucceeded_ = true;
@@ -51,6 +56,11 @@ RunOutcome InstallationRun::Execute() {
     staged_.clear();
     view_.StopBusyIndicator();
     return RunOutcome::Cancelled;
+  } catch (const FilesStillInUse&) {
+    CloseConnection();
+    staged_.clear();
+    view_.StopBusyIndicator();
+    return RunOutcome::ProductInUse;
   } catch (...) {
     CloseConnection();
     staged_.clear();
@@ -157,7 +167,7 @@ void InstallationRun::Install() {
     if (files_.Exists(destination)) installed.push_back(destination);
     replacements.push_back({staged.staging->path(), destination});
   }
-  if (!Replaceable(installed)) throw RunCancelled{};
+  if (!Replaceable(installed)) throw FilesStillInUse{};
   if (!BackUpConfigFiles()) {
     runSucceeded_ = false;
     return;

@@ -20,9 +20,10 @@
 namespace vi {
 
 enum class RunOutcome {
-  Launched,   // the product was started (or the shell refused) and the window was closed
-  Stopped,    // the stop message was shown
-  Cancelled,  // the cancel token or the user ended the run; the folder stayed as it was
+  Launched,      // the product was started (or the shell refused) and the window was closed
+  Stopped,       // the stop message was shown
+  Cancelled,     // the cancel token ended the run; the folder stayed as it was
+  ProductInUse,  // the product, or a program holding its files, still runs: nothing changed
 };
 
 // Why nothing was downloaded for a file, or what failed with it.

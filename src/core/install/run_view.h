@@ -28,8 +28,9 @@ class RunView : public CopyHost, public ProgramShell {
   virtual std::u16string FolderText() = 0;
   // Sets the folder field; the window's change handling (the free-space check) follows.
   virtual void SetFolderText(std::u16string text) = 0;
-  // Returns once the product is closed wherever its list of active instances names it.
-  virtual void ConfirmNoActiveInstances(Path listFile) = 0;
+  // Returns once the product is closed wherever its list of active instances names it: true
+  // when the run may go on, false when the product is still in use and nothing may change.
+  virtual bool ConfirmNoActiveInstances(Path listFile) = 0;
   // Asks whether to try again now that the installed file `name` is held by another program
   // (by `programs`, where the system names them); true for Retry, false for Cancel.
   virtual bool AskRetryFileInUse(std::u16string name, std::vector<std::u16string> programs) = 0;

@@ -31,8 +31,9 @@ class RecordingRunView : public RunView {
     Record("folder " + Utf16ToUtf8(text));
     folder = std::move(text);
   }
-  void ConfirmNoActiveInstances(Path listFile) override {
+  bool ConfirmNoActiveInstances(Path listFile) override {
     Record("confirm " + Utf16ToUtf8(listFile));
+    return productClosed;
   }
   bool AskRetryFileInUse(std::u16string name, std::vector<std::u16string> programs) override {
     Record("in use " + Utf16ToUtf8(name));
@@ -73,6 +74,7 @@ class RecordingRunView : public RunView {
   std::u16string folder;
   bool desktopChecked = true;
   bool shellAccepts = true;
+  bool productClosed = true;  // the answer to the active-instance confirmation
   std::function<void()> onCreateIcons;
   std::function<void(const RunProgress&)> onProgress;
   // Answers the files-in-use question: true for Retry; Cancel without it.

@@ -1,0 +1,37 @@
+#include "core/session/exit_code.h"
+
+namespace vi {
+
+ExitCode ExitCodeOf(RunOutcome outcome) {
+  switch (outcome) {
+    case RunOutcome::Launched:
+      return ExitCode::Installed;
+    case RunOutcome::Stopped:
+      return ExitCode::Failed;
+    case RunOutcome::Cancelled:
+      return ExitCode::Cancelled;
+    case RunOutcome::ProductInUse:
+      return ExitCode::ProductInUse;
+  }
+  return ExitCode::Failed;
+}
+
+std::u16string_view ExitCodeMeaning(ExitCode code) {
+  switch (code) {
+    case ExitCode::Installed:
+      return u"installed";
+    case ExitCode::Failed:
+      return u"the installation failed or was stopped";
+    case ExitCode::BadCommandLineOrSettings:
+      return u"bad command line or unusable settings";
+    case ExitCode::Cancelled:
+      return u"cancelled by the user";
+    case ExitCode::ProductInUse:
+      return u"Veltrano is in use";
+    case ExitCode::AlreadyRunning:
+      return u"another installer is already running";
+  }
+  return u"";
+}
+
+}  // namespace vi

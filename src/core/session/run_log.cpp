@@ -1,0 +1,117 @@
+#include "core/session/run_log.h"
+
+#include <cstdio>
+
+#include "core/text/convert.h"
+
+namespace vi {
+namespace {
+
+constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
+
+std::string TimeStamp(const LocalTime& t) {
+  char stamp[32];
+  std::snprintf(stamp, sizeof stamp, "%04d-%02d-%02d %02d:%02d:%02d  ", t.year, t.month, t.day,
+                t.hour, t.minute, t.second);
+  return stamp;
+}
+
+// Control characters (the log list's drawing codes among them) would garble a text file.
+std::u16string Printable(std::u16string_view text) {
+  std::u16string printable;
+  for (const char16_t c : text) {
+    if (c >= 0x20 || c == u'\t') printable.push_back(c);
+  }
+  return printable;
+}
+
+}  // namespace
+
+Path DefaultLogPath(const Path& folder) {
+  Path path = folder;
+  if (!path.empty() && path.back() != u'\\') path += u'\\';
+  return path + u"VeltranoInst.log";
+}
+
+Path PreviousLogPath(const Path& path) {
+  const std::size_t name = path.find_last_of(u"\\/");
+  const std::size_t dot = path.find_last_of(u'.');
+  const bool hasExtension = dot != Path::npos && (name == Path::npos || dot > name + 1);
+  return hasExtension ? path.substr(0, dot) + u".1" + path.substr(dot) : path + u".1";
+}
+
+std::u16string MessageLogLine(std::u16string_view kind, std::u16string_view text, bool shown) {
+  return std::u16string(kind) + (shown ? u": " : u" (not shown): ") + std::u16string(text);
+}
+
+RunLog::RunLog(FileSystem& files) : files_(files) {}
+
+void RunLog::Conceal(std::u16string secret) {
+  if (secret.empty()) return;
+  const std::lock_guard lock(mutex_);
+  secrets_.push_back(std::move(secret));
+}
+
+std::string RunLog::Line(std::u16string_view text) const {
+  std::u16string line(text);
+  for (const std::u16string& secret : secrets_) {
+    for (std::size_t at = line.find(secret); at != std::u16string::npos;
+         at = line.find(secret, at + 3)) {
+      line.replace(at, secret.size(), u"***");
+    }
+  }
+  return Utf16ToUtf8(Printable(line));
+}
+
+void RunLog::Write(std::u16string_view text) {
+  try {
+    const std::lock_guard lock(mutex_);
+    if (failed_) return;
+    const std::string stamp = TimeStamp(files_.Now());
+    std::string bytes;
+    std::size_t start = 0;
+    do {
+      std::size_t end = text.find(u'\n', start);
+      if (end == std::u16string_view::npos) end = text.size();
+      std::u16string_view part = text.substr(start, end - start);
+      if (part.ends_with(u'\r')) part.remove_suffix(1);
+      bytes += stamp + Line(part) + "\r\n";
+      start = end + 1;
+    } while (start < text.size());
+    if (file_) {
+      WriteToFile(bytes);
+    } else {
+      pending_ += bytes;
+    }
+  } catch (...) {
+    // Out of memory or a clock that failed: the line is lost, the installation goes on.
+  }
+}
+
+bool RunLog::Open(const Path& path) {
+  const std::lock_guard lock(mutex_);
+  try {
+    if (files_.Exists(path)) files_.Replace(path, PreviousLogPath(path));
+  } catch (...) {
+    // The previous log stays where it is and is overwritten.
+  }
+  try {
+    file_ = files_.Create(path);
+    WriteToFile(std::string(kUtf8Mark) + pending_);
+  } catch (...) {
+    failed_ = true;
+  }
+  pending_.clear();
+  return !failed_;
+}
+
+void RunLog::WriteToFile(const std::string& bytes) {
+  try {
+    if (file_->Write(bytes.data(), bytes.size()) == bytes.size()) return;
+  } catch (...) {
+  }
+  failed_ = true;
+  file_.reset();
+}
+
+}  // namespace vi
