@@ -79,15 +79,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Drain(wholeReader, whole);
 
   // Pieces of a few bytes and pieces of several kilobytes, as a connection delivers them.
-  Outcome split;
-  ReplyReader splitReader;
+  Outcome pieces;
+  ReplyReader piecesReader;
   for (std::size_t at = 0; at < bytes.size();) {
     const std::size_t most = cuts() % 2 == 0 ? 16 : 8192;
     const std::size_t piece = std::min<std::size_t>(1 + cuts() % most, bytes.size() - at);
-    splitReader.Feed(std::string_view(bytes).substr(at, piece));
+    piecesReader.Feed(std::string_view(bytes).substr(at, piece));
     at += piece;
-    if (!Drain(splitReader, split)) break;
+    if (!Drain(piecesReader, pieces)) break;
   }
-  Require(whole == split, "the same replies whether the bytes come whole or split");
+  Require(pieces == whole, "the same replies whether the bytes come whole or in pieces");
+
+  // Byte by byte: a cut at every place at once.
+  Outcome bytewise;
+  ReplyReader bytewiseReader;
+  for (const char byte : bytes) {
+    bytewiseReader.Feed(std::string_view(&byte, 1));
+    if (!Drain(bytewiseReader, bytewise)) break;
+  }
+  Require(bytewise == whole, "the same replies whether the bytes come whole or byte by byte");
   return 0;
 }
