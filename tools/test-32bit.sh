@@ -7,6 +7,7 @@ cd "$root"
 build=build/native32
 
 cmake -S . -B "$build" -DCMAKE_TOOLCHAIN_FILE=cmake/linux-i386.cmake \
-  -DCMAKE_BUILD_TYPE=Release >/dev/null
+  -DCMAKE_BUILD_TYPE=MinSizeRel >/dev/null
 cmake --build "$build" -j "$(nproc)"
-(cd "$build" && ctest --output-on-failure -j "$(nproc)")
+# One test at a time: emulated, the tests that stop a transfer within a second need the cores.
+(cd "$build" && ctest --output-on-failure)
