@@ -12,7 +12,7 @@ findings=$build/findings
 
 cmake -S . -B "$build" -DVI_FUZZ=ON -DCMAKE_CXX_COMPILER=clang++ \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$build" -j 2 --target fuzz_targets >/dev/null
+cmake --build "$build" -j "$(nproc)" --target fuzz_targets >/dev/null
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 rm -rf "$findings"
