@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Builds the native core and its unit tests for 32-bit Linux (-m32, static) and runs them under
-# qemu-i386, which this machine's kernel needs for 32-bit programs.
+# Builds the native core and its unit tests for 32-bit Linux (-m32, static, optimised as the
+# shipped program) and runs them under qemu-i386, which this machine's kernel needs for 32-bit
+# programs.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
