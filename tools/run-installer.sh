@@ -10,8 +10,8 @@ bash tools/setup-debian.sh
 demo=$(mktemp -d "${TMPDIR:-/tmp}/veltranoinst-demo.XXXXXX")
 cleanup() {
   /usr/bin/python3 "$root/tests/fixtures/ftp_server.py" stop --dir "$demo/server" 2>/dev/null || true
-  wineserver -k >/dev/null 2>&1 || true
-  [ -n "${VI_XVFB_PID:-}" ] && kill "$VI_XVFB_PID" 2>/dev/null || true
+  if declare -F vi_end_wine >/dev/null; then vi_end_wine; fi
+  if declare -F vi_stop_display >/dev/null; then vi_stop_display; fi
 }
 trap cleanup EXIT
 
@@ -30,13 +30,15 @@ password=$(head -c 12 /dev/urandom | base64 | tr -d '/+=')
 /usr/bin/python3 "$root/tests/fixtures/ftp_server.py" start --dir "$demo/server" --password "$password"
 files="$demo/server/root/files"
 mkdir -p "$files"
-cp "$build/tests/fixtures/stand_in_product.exe" "$files/Veltrano.exe"
-for name in libeay32.dll ssleay32.dll StampSet.exe BlankOut.exe Sentinel.exe \
-            Sentinel_uninstall.exe; do
-  printf 'demo content of %s\n' "$name" >"$files/$name"
-done
-for name in runArgs dialBook paneSet; do
-  printf 'demo setting of %s\r\n' "$name" >"$files/$name.txt"
+# The installation's files are those the program's list names.
+names=$(grep -o '{u"[^"]*", \(true\|false\)' src/core/install/install_files.h | cut -d'"' -f2)
+[ -n "$names" ] || { echo "no file list in install_files.h" >&2; exit 1; }
+for name in $names; do
+  case $name in
+    Veltrano.exe) cp "$build/tests/fixtures/stand_in_product.exe" "$files/$name" ;;
+    *.txt) printf 'demo setting of %s\r\n' "${name%.txt}" >"$files/$name" ;;
+    *) printf 'demo content of %s\n' "$name" >"$files/$name" ;;
+  esac
 done
 
 # The installer with settings beside it that point at the demo server.

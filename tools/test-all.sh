@@ -8,9 +8,8 @@ bash tools/setup-debian.sh
 
 jobs=$(nproc)
 cleanup() {
-  wineserver -k >/dev/null 2>&1 || true
-  [ -n "${VI_XVFB_PID:-}" ] && kill "$VI_XVFB_PID" 2>/dev/null || true
-  [ -n "${VI_WINE_ROOT:-}" ] && rm -rf "$VI_WINE_ROOT"
+  if declare -F vi_end_wine >/dev/null; then vi_end_wine; fi
+  if declare -F vi_stop_display >/dev/null; then vi_stop_display; fi
 }
 trap cleanup EXIT
 

@@ -1,5 +1,7 @@
 # Sourced: a throwaway Wine prefix and HOME for this run, with the wine server started detached
-# from every pipe (its daemons would otherwise hold a caller's pipes open forever).
+# from every pipe (its daemons would otherwise hold a caller's pipes open forever). A given
+# WINEPREFIX is used as it is; else VI_WINE_RUN_ROOT names the folder of the run's prefix (the
+# tests' CTest fixture makes and removes it); else a new folder is made, which vi_end_wine removes.
 #
 # Wine runs 32-bit Windows programs only where the kernel runs 32-bit Linux programs. Where it
 # cannot, the tests run the 64-bit build of the same sources under 64-bit Wine; VI_WINE_BUILD
@@ -11,11 +13,23 @@ if /usr/lib/wine/wine --version >/dev/null 2>&1; then
 else
   export WINEARCH=win64 VI_WINE=/usr/lib/wine/wine64 VI_WINE_BUILD=x86_64
 fi
+vi_end_wine() {
+  [ -n "${VI_WINE_ROOT:-}" ] || return 0
+  wineserver -k >/dev/null 2>&1 || true
+  rm -rf "$VI_WINE_ROOT"
+  unset VI_WINE_ROOT
+}
 if [ -z "${WINEPREFIX:-}" ]; then
-  VI_WINE_ROOT=$(mktemp -d "${TMPDIR:-/tmp}/veltranoinst-wine.XXXXXX")
-  export WINEPREFIX="$VI_WINE_ROOT/prefix"
-  export HOME="$VI_WINE_ROOT/home"
+  if [ -n "${VI_WINE_RUN_ROOT:-}" ]; then
+    root_of_prefix=$VI_WINE_RUN_ROOT
+  else
+    VI_WINE_ROOT=$(mktemp -d "${TMPDIR:-/tmp}/veltranoinst-wine.XXXXXX")
+    root_of_prefix=$VI_WINE_ROOT
+  fi
+  export WINEPREFIX="$root_of_prefix/prefix"
+  export HOME="$root_of_prefix/home"
   mkdir -p "$HOME"
+  unset root_of_prefix
 fi
 if [ ! -f "$WINEPREFIX/system.reg" ]; then
   "$VI_WINE" wineboot -i </dev/null >/dev/null 2>&1

@@ -9,4 +9,5 @@ out=$(mktemp)
 rc=$?
 cat "$out"
 rm -f "$out"
+vi_end_wine
 exit $rc

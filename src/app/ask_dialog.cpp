@@ -8,8 +8,8 @@
 
 namespace vi {
 
-int AskDialog(HWND owner, std::u16string_view caption, std::u16string_view message,
-              std::u16string_view abortCaption, std::uint8_t mode) {
+ModalAnswer AskDialog(HWND owner, std::u16string_view caption, std::u16string_view message,
+                      std::u16string_view abortCaption, std::uint8_t mode) {
   TaskForm askForm(owner, LayOutAsk(caption, message, abortCaption, mode, UiLanguage));
   return askForm.ShowModal();
 }

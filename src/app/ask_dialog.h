@@ -6,11 +6,12 @@
 #include <cstdint>
 #include <string_view>
 
+#include "core/ui/modal_result.h"
+
 namespace vi {
 
-// Shows the question modal to `owner` in UiLanguage and returns its modal result (kModalOk,
-// kModalNo, kModalAbort, or kModalClosed for the close box, system menu or Alt+F4).
-int AskDialog(HWND owner, std::u16string_view caption, std::u16string_view message,
-              std::u16string_view abortCaption, std::uint8_t mode);
+// Shows the question modal to `owner` in UiLanguage and returns the answer.
+ModalAnswer AskDialog(HWND owner, std::u16string_view caption, std::u16string_view message,
+                      std::u16string_view abortCaption, std::uint8_t mode);
 
 }  // namespace vi

@@ -5,12 +5,11 @@
 
 #include "app/ask_ids.h"
 #include "app/common_controls.h"
-#include "app/error_boundary.h"
+#include "app/designed_font.h"
 #include "app/form_layout.h"
 #include "app/owner_drawn_list.h"
 #include "app/pictures.h"
 #include "app/wide_text.h"
-#include "core/error.h"
 #include "core/render/markup_line.h"
 #include "core/ui/modal_result.h"
 
@@ -53,42 +52,22 @@ struct ButtonDesign {
   int id;
   HWND TaskForm::*field;
   int width;
-  int modalResult;
+  ModalAnswer answer;
 };
 
 // In keyboard order.
 constexpr ButtonDesign kButtons[] = {
-    {ask_ids::kOkBtn, &TaskForm::OkBtn, 81, kModalOk},
-    {ask_ids::kNoBtn, &TaskForm::NoBtn, 81, kModalNo},
-    {ask_ids::kAbortBtn, &TaskForm::AbortBtn, 110, kModalAbort},
+    {ask_ids::kOkBtn, &TaskForm::OkBtn, 81, ModalAnswer::Ok},
+    {ask_ids::kNoBtn, &TaskForm::NoBtn, 81, ModalAnswer::No},
+    {ask_ids::kAbortBtn, &TaskForm::AbortBtn, 110, ModalAnswer::Abort},
 };
-
-void RegisterWindowClass(HINSTANCE instance, WNDPROC procedure) {
-  WNDCLASSEXW windowClass{};
-  if (GetClassInfoExW(instance, ask_ids::kAskFormClass, &windowClass)) return;
-  windowClass.cbSize = sizeof windowClass;
-  windowClass.lpfnWndProc = procedure;
-  windowClass.hInstance = instance;
-  windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-  windowClass.hbrBackground = reinterpret_cast<HBRUSH>(kFormColor + 1);
-  windowClass.lpszClassName = ask_ids::kAskFormClass;
-  if (!RegisterClassExW(&windowClass))
-    throw InstallerError(u"The ask window class cannot be registered");
-}
-
-FontHandle DesignedFont(const wchar_t* face, int pixels) {
-  return FontHandle(CreateFontW(-Scaled(pixels), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE,
-                                DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
-                                DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, face));
-}
 
 HWND CreateChild(HWND parent, int id, const wchar_t* className, const std::u16string& text,
                  DWORD style, Bounds bounds, HFONT font) {
-  const HWND control = CreateWindowExW(
+  const HWND control = RequireControl(CreateWindowExW(
       0, className, Wide(text), WS_CHILD | style, Scaled(bounds.left), Scaled(bounds.top),
       Scaled(bounds.width), Scaled(bounds.height), parent,
-      reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleW(nullptr), nullptr);
-  if (control == nullptr) throw InstallerError(u"A control of the ask window cannot be created");
+      reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleW(nullptr), nullptr));
   SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
   return control;
 }
@@ -120,41 +99,15 @@ void SetButtonPicture(HWND button, HIMAGELIST picture, HFONT font,
   SendMessageW(button, BCM_SETIMAGELIST, 0, reinterpret_cast<LPARAM>(&images));
 }
 
-// Keeps the owner from taking input while it lives; an owner that was disabled stays so.
-class DisabledOwner {
- public:
-  explicit DisabledOwner(HWND owner)
-      : owner_(owner), wasEnabled_(owner != nullptr && !EnableWindow(owner, FALSE)) {}
-  ~DisabledOwner() {
-    if (wasEnabled_) EnableWindow(owner_, TRUE);
-  }
-  DisabledOwner(const DisabledOwner&) = delete;
-  DisabledOwner& operator=(const DisabledOwner&) = delete;
-
- private:
-  HWND owner_;
-  bool wasEnabled_;
-};
-
 }  // namespace
 
 TaskForm::TaskForm(HWND owner, const AskLayout& layout)
     : owner_(owner), noIsCancel_(layout.noIsCancel) {
-  const HINSTANCE instance = GetModuleHandleW(nullptr);
-  RegisterWindowClass(instance, &TaskForm::WindowProc);
   RECT frame{0, 0, Scaled(kClientWidth), Scaled(kClientHeight)};
   AdjustWindowRectEx(&frame, kWindowStyle, FALSE, kWindowExStyle);
-  const int width = frame.right - frame.left, height = frame.bottom - frame.top;
-  CreateWindowExW(kWindowExStyle, ask_ids::kAskFormClass, Wide(layout.caption), kWindowStyle,
-                  (GetSystemMetrics(SM_CXSCREEN) - width) / 2,
-                  (GetSystemMetrics(SM_CYSCREEN) - height) / 2, width, height, owner, nullptr,
-                  instance, this);
-  if (window_ == nullptr) throw InstallerError(u"The ask window cannot be created");
+  Create({ask_ids::kAskFormClass, kFormColor}, kWindowExStyle, kWindowStyle, Wide(layout.caption),
+         {frame.right - frame.left, frame.bottom - frame.top}, owner);
   CreateControls(layout);
-}
-
-TaskForm::~TaskForm() {
-  if (window_ != nullptr) DestroyWindow(window_);
 }
 
 void TaskForm::CreateControls(const AskLayout& layout) {
@@ -166,10 +119,10 @@ void TaskForm::CreateControls(const AskLayout& layout) {
     const ButtonDesign& button = kButtons[i];
     const DWORD shown = places[i].visible ? WS_VISIBLE : 0;
     this->*button.field = CreateChild(
-        window_, button.id, WC_BUTTONW, captions[i], BS_PUSHBUTTON | BS_LEFT | WS_TABSTOP | shown,
+        Handle(), button.id, WC_BUTTONW, captions[i], BS_PUSHBUTTON | BS_LEFT | WS_TABSTOP | shown,
         {places[i].left, kButtonTop, button.width, kButtonHeight}, font_.get());
   }
-  lbox = CreateChild(window_, ask_ids::kLbox, WC_LISTBOXW, u"",
+  lbox = CreateChild(Handle(), ask_ids::kLbox, WC_LISTBOXW, u"",
                      LBS_OWNERDRAWFIXED | LBS_HASSTRINGS | LBS_NOINTEGRALHEIGHT | WS_VSCROLL |
                          WS_TABSTOP | WS_VISIBLE,
                      {12, 37, 453, 50}, listFont_.get());
@@ -187,33 +140,13 @@ void TaskForm::CreateControls(const AskLayout& layout) {
   focus_ = layout.focus == AskFocus::Ok ? OkBtn : layout.focus == AskFocus::No ? NoBtn : lbox;
 }
 
-int TaskForm::ShowModal() {
-  {
-    const DisabledOwner disabled(owner_);
-    ShowWindow(window_, SW_SHOW);
-    MSG message{};
-    while (modalResult_ == 0) {
-      if (GetMessageW(&message, nullptr, 0, 0) <= 0) {
-        PostQuitMessage(static_cast<int>(message.wParam));  // for the loop that ends the program
-        modalResult_ = kModalClosed;
-        break;
-      }
-      if (TakeDialogKey(message) || IsDialogMessageW(window_, &message)) continue;
-      TranslateMessage(&message);
-      DispatchMessageW(&message);
-    }
-  }
-  // The owner is enabled again before the window goes, so that it becomes the active window.
-  ShowWindow(window_, SW_HIDE);
-  if (owner_ != nullptr) SetActiveWindow(owner_);
-  return modalResult_;
-}
+ModalAnswer TaskForm::ShowModal() { return RunModal(owner_); }
 
-bool TaskForm::TakeDialogKey(const MSG& message) {
+bool TaskForm::TakeModalKey(const MSG& message) {
   if (message.message != WM_KEYDOWN) return false;
-  if (message.hwnd != window_ && !IsChild(window_, message.hwnd)) return false;
+  if (message.hwnd != Handle() && !IsChild(Handle(), message.hwnd)) return false;
   if (message.wParam == VK_ESCAPE) {
-    if (noIsCancel_) EndModal(kModalNo);
+    if (noIsCancel_) EndModal(ModalAnswer::No);
     return true;
   }
   if (message.wParam == VK_RETURN) {
@@ -224,57 +157,35 @@ bool TaskForm::TakeDialogKey(const MSG& message) {
   return false;
 }
 
-// A result set while a sent message is handled must still wake the loop.
-void TaskForm::EndModal(int result) {
-  modalResult_ = result;
-  PostMessageW(window_, WM_NULL, 0, 0);
-}
-
 void TaskForm::lboxDrawItem(GdiCanvas& canvas, int index, const RECT& rect) {
   canvas.FillRect(rect);
   DrawMarkupLine(lboxList.Item(index), canvas, 7, static_cast<std::uint16_t>(rect.top + 2));
 }
 
-LRESULT CALLBACK TaskForm::WindowProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
-  if (message == WM_NCCREATE) {
-    auto* created = reinterpret_cast<CREATESTRUCTW*>(lparam)->lpCreateParams;
-    static_cast<TaskForm*>(created)->window_ = window;
-    SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(created));
-  }
-  auto* form = reinterpret_cast<TaskForm*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-  if (form == nullptr) return DefWindowProcW(window, message, wparam, lparam);
-  if (message == WM_NCDESTROY) {
-    SetWindowLongPtrW(window, GWLP_USERDATA, 0);
-    form->window_ = nullptr;
-    return DefWindowProcW(window, message, wparam, lparam);
-  }
-  return CatchAtBoundary([&] { return form->Dispatch(message, wparam, lparam); }, LRESULT{0});
-}
-
-LRESULT TaskForm::Dispatch(UINT message, WPARAM wparam, LPARAM lparam) {
+LRESULT TaskForm::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) {
   const auto* route = std::find_if(std::begin(kMessageRoutes), std::end(kMessageRoutes),
                                    [&](const MessageRoute& r) { return r.message == message; });
   if (route != std::end(kMessageRoutes)) {
     if (const std::optional<LRESULT> result = (this->*route->handle)(wparam, lparam))
       return *result;
   }
-  return DefWindowProcW(window_, message, wparam, lparam);
+  return DefaultHandling(message, wparam, lparam);
 }
 
 // The control that had the focus gets it back when the window is activated again.
 std::optional<LRESULT> TaskForm::OnActivate(WPARAM wparam, LPARAM) {
   if (LOWORD(wparam) == WA_INACTIVE) {
     const HWND focus = GetFocus();
-    if (IsChild(window_, focus)) focus_ = focus;
+    if (IsChild(Handle(), focus)) focus_ = focus;
   } else {
-    SetFocus(IsWindow(focus_) ? focus_ : window_);
+    SetFocus(IsWindow(focus_) ? focus_ : Handle());
   }
   return 0;
 }
 
 // The close box, the system menu and Alt+F4.
 std::optional<LRESULT> TaskForm::OnClose(WPARAM, LPARAM) {
-  EndModal(kModalClosed);
+  EndModal(ModalAnswer::Closed);
   return 0;
 }
 
@@ -283,7 +194,7 @@ std::optional<LRESULT> TaskForm::OnCommand(WPARAM wparam, LPARAM lparam) {
   const auto* button = std::find_if(std::begin(kButtons), std::end(kButtons),
                                     [&](const ButtonDesign& b) { return b.id == LOWORD(wparam); });
   if (button == std::end(kButtons)) return std::nullopt;
-  EndModal(button->modalResult);
+  EndModal(button->answer);
   return 0;
 }
 

@@ -9,21 +9,19 @@
 #include "app/gdi_canvas.h"
 #include "app/gdi_handles.h"
 #include "app/native_list_box.h"
+#include "app/window_base.h"
 #include "core/ask/ask_layout.h"
 
 namespace vi {
 
-class TaskForm {
+class TaskForm : public WindowBase {
  public:
   // Creates the hidden window, owned by `owner` (may be null), with its controls as laid out.
   TaskForm(HWND owner, const AskLayout& layout);
-  ~TaskForm();
-  TaskForm(const TaskForm&) = delete;
-  TaskForm& operator=(const TaskForm&) = delete;
 
   // Shows the window centred and runs its own message loop until a button with a modal result is
   // pressed or the window is closed; the owner takes no input meanwhile. Returns the result.
-  int ShowModal();
+  ModalAnswer ShowModal();
 
   HWND OkBtn{};
   HWND NoBtn{};
@@ -35,8 +33,7 @@ class TaskForm {
   void lboxDrawItem(GdiCanvas& canvas, int index, const RECT& rect);
 
  private:
-  static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
-  LRESULT Dispatch(UINT message, WPARAM wparam, LPARAM lparam);
+  LRESULT HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) override;
 
   // Message handlers; nothing means the default handling.
   std::optional<LRESULT> OnActivate(WPARAM, LPARAM);
@@ -50,14 +47,11 @@ class TaskForm {
 
   void CreateControls(const AskLayout& layout);
   // Enter presses the focused button, Esc the cancel button; true when the key was taken.
-  bool TakeDialogKey(const MSG& message);
-  void EndModal(int result);
+  bool TakeModalKey(const MSG& message) override;
 
   HWND owner_;
-  HWND window_{};
   bool noIsCancel_;
-  HWND focus_{};  // the control with the keyboard focus while the window is active
-  int modalResult_ = 0;
+  HWND focus_{};         // the control with the keyboard focus while the window is active
   FontHandle font_;      // the buttons
   FontHandle listFont_;  // lbox
   ImageListHandle okPicture_;

@@ -5,7 +5,7 @@
 #include <exception>
 #include <string>
 
-#include "app/environment.h"
+#include "app/plain_message.h"
 #include "app/wide_text.h"
 #include "core/error.h"
 #include "core/text/convert.h"
@@ -15,9 +15,7 @@ namespace vi {
 
 void ShowErrorBox(std::u16string_view message) noexcept {
   try {
-    const std::u16string text = ErrorBoxText(message);
-    const std::u16string title = ApplicationTitle(ProgramPath());
-    MessageBoxW(GetActiveWindow(), Wide(text), Wide(title), MB_ICONERROR | MB_OK);
+    ShowTitledMessage(GetActiveWindow(), ErrorBoxText(message), MB_ICONERROR | MB_OK);
   } catch (...) {
     // Not even the box could be built (out of memory): nothing more can be shown.
   }

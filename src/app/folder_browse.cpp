@@ -20,9 +20,9 @@ using ItemList = std::unique_ptr<ITEMIDLIST, ItemListDeleter>;
 // Room for a path of MAX_PATH characters and its NUL.
 constexpr std::size_t kPathBufferLength = MAX_PATH + 1;
 
-// The application's top-level window owns the window the user works in. This program has no
-// such window, so the picker gets none (the desktop) and the installer window is not disabled.
-HWND ApplicationWindow() { return GetWindow(GetActiveWindow(), GW_OWNER); }
+// The application's top-level window: the one that owns, directly or not, the active window (the
+// installer window itself); none without an active window.
+HWND ApplicationWindow() { return GetAncestor(GetActiveWindow(), GA_ROOTOWNER); }
 
 }  // namespace
 

@@ -146,15 +146,15 @@ int Scaled(int pixels) {
 
 SIZE DesignedClientSize() { return {Scaled(kDesignedWidth), Scaled(kDesignedHeight)}; }
 
-void CreateControls(TinstallForm& form, HWND window, HINSTANCE instance, HFONT font,
-                    HFONT listFont) {
+void CreateControls(TinstallForm& form, HWND window, HFONT font, HFONT listFont) {
   const SIZE client = ClientSize(window);
   for (const ControlDesign& design : kControls) {
     const Bounds b = Place(design, nullptr, client);
     const DWORD style = WS_CHILD | design.style | (InitiallyVisible(design) ? WS_VISIBLE : 0);
-    const HWND control = CreateWindowExW(
+    const HWND control = RequireControl(CreateWindowExW(
         design.exStyle, design.className, design.text, style, b.left, b.top, b.width, b.height,
-        window, reinterpret_cast<HMENU>(static_cast<INT_PTR>(design.id)), instance, nullptr);
+        window, reinterpret_cast<HMENU>(static_cast<INT_PTR>(design.id)), GetModuleHandleW(nullptr),
+        nullptr));
     SendMessageW(control, WM_SETFONT,
                  reinterpret_cast<WPARAM>(design.font == Font::List ? listFont : font), FALSE);
     form.*design.field = control;

@@ -16,8 +16,7 @@ int Scaled(int pixels);
 SIZE DesignedClientSize();
 
 // Creates the controls as children of the window, in keyboard order, with their fonts.
-void CreateControls(TinstallForm& form, HWND window, HINSTANCE instance, HFONT font,
-                    HFONT listFont);
+void CreateControls(TinstallForm& form, HWND window, HFONT font, HFONT listFont);
 
 // Places every control for the window's current client area. Labels that size themselves keep
 // their current size.

@@ -1,7 +1,7 @@
 // The free-space check that runs on every change of the folder field.
 
-#include "app/environment.h"
 #include "app/install_form.h"
+#include "app/plain_message.h"
 #include "app/wide_text.h"
 #include "core/folder/free_space.h"
 #include "core/window/error_text.h"
@@ -18,9 +18,7 @@ void TinstallForm::dirEdChange() {
   const FreeSpaceCheck check = CheckFreeSpace(WindowText(dirEd), kRequiredMb, 0, files_);
   if (check.label) SetLabelCaption(infof, *check.label);
   if (check.showNotEnough) {
-    const std::u16string title = ApplicationTitle(ProgramPath());
-    MessageBoxW(Handle(), Wide(std::u16string(kNotEnoughFreeSpace)), Wide(title),
-                MB_ICONINFORMATION | MB_OK);
+    ShowTitledMessage(Handle(), kNotEnoughFreeSpace, MB_ICONINFORMATION | MB_OK);
   }
   EnableWindow(startBtn, check.enough);
 }

@@ -4,8 +4,9 @@
 
 #include "app/common_controls.h"
 #include "app/control_ids.h"
-#include "app/error_boundary.h"
+#include "app/designed_font.h"
 #include "app/form_layout.h"
+#include "app/inner_border.h"
 #include "app/installation_thread.h"
 #include "app/owner_drawn_list.h"
 #include "app/pictures.h"
@@ -29,12 +30,10 @@ struct TinstallForm::CommandRoute {
 };
 
 const TinstallForm::MessageRoute TinstallForm::kMessageRoutes[] = {
-    {WM_CREATE, &TinstallForm::OnCreate},
     {WM_SIZE, &TinstallForm::OnSize},
     {WM_ACTIVATE, &TinstallForm::OnActivate},
     {WM_CLOSE, &TinstallForm::OnClose},
     {WM_DESTROY, &TinstallForm::OnDestroy},
-    {WM_NCDESTROY, &TinstallForm::OnNcDestroy},
     {WM_COMMAND, &TinstallForm::OnCommand},
     {WM_DRAWITEM, &TinstallForm::OnDrawItem},
     {WM_CTLCOLORLISTBOX, &TinstallForm::OnControlColor},
@@ -60,25 +59,9 @@ namespace {
 constexpr DWORD kWindowStyle =
     WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX | WS_CLIPCHILDREN;
 
-void RegisterWindowClass(HINSTANCE instance, WNDPROC procedure) {
-  WNDCLASSEXW windowClass{};
-  if (GetClassInfoExW(instance, ids::kInstallFormClass, &windowClass)) return;
-  windowClass.cbSize = sizeof windowClass;
-  windowClass.lpfnWndProc = procedure;
-  windowClass.hInstance = instance;
-  windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-  windowClass.hIcon = LoadIconW(nullptr, IDI_APPLICATION);
-  windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-  windowClass.lpszClassName = ids::kInstallFormClass;
-  if (!RegisterClassExW(&windowClass))
-    throw InstallerError(u"The window class cannot be registered");
-}
+constexpr int kFormColor = COLOR_BTNFACE;
 
-FontHandle CalibriFont(int pixels) {
-  return FontHandle(CreateFontW(-Scaled(pixels), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE,
-                                ANSI_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
-                                DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, L"Calibri"));
-}
+FontHandle CalibriFont(int pixels) { return DesignedFont(L"Calibri", pixels, ANSI_CHARSET); }
 
 void SetButtonPicture(HWND button, HIMAGELIST picture, UINT alignment) {
   BUTTON_IMAGELIST images{picture, {2, 0, 2, 0}, alignment};
@@ -101,60 +84,44 @@ void CreateHint(HWND window, HWND control, const wchar_t* text) {
 
 }  // namespace
 
-TinstallForm::TinstallForm(HINSTANCE instance, FileSystem& files) : files_(files) {
-  RegisterWindowClass(instance, &TinstallForm::WindowProc);
+TinstallForm::TinstallForm(FileSystem& files) : files_(files) {
   const SIZE client = DesignedClientSize();
   RECT frame{0, 0, client.cx, client.cy};
   AdjustWindowRectEx(&frame, kWindowStyle, FALSE, 0);
-  CreateWindowExW(0, ids::kInstallFormClass, L" Installer", kWindowStyle, CW_USEDEFAULT,
-                  CW_USEDEFAULT, frame.right - frame.left, frame.bottom - frame.top, nullptr,
-                  nullptr, instance, this);
-  if (window_ == nullptr) throw InstallerError(u"The installer window cannot be created");
+  AddInnerBorder(frame);
+  Create({ids::kInstallFormClass, kFormColor, LoadIconW(nullptr, IDI_APPLICATION)}, 0, kWindowStyle,
+         L" Installer", {frame.right - frame.left, frame.bottom - frame.top}, nullptr);
+  CreateFormControls();
 }
 
 TinstallForm::~TinstallForm() {
   run_.reset();  // the run still uses the window
-  if (window_ != nullptr) DestroyWindow(window_);
 }
 
 void TinstallForm::Show(int showCommand) {
-  RECT frame{};
-  GetWindowRect(window_, &frame);
-  const int width = frame.right - frame.left, height = frame.bottom - frame.top;
-  SetWindowPos(window_, nullptr, (GetSystemMetrics(SM_CXSCREEN) - width) / 2,
-               (GetSystemMetrics(SM_CYSCREEN) - height) / 2, 0, 0,
-               SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-  ShowWindow(window_, showCommand);
-  UpdateWindow(window_);
+  ShowWindow(Handle(), showCommand);
+  UpdateWindow(Handle());
 }
 
-LRESULT CALLBACK TinstallForm::WindowProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
-  if (message == WM_NCCREATE) {
-    auto* created = reinterpret_cast<CREATESTRUCTW*>(lparam)->lpCreateParams;
-    static_cast<TinstallForm*>(created)->window_ = window;
-    SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(created));
+LRESULT TinstallForm::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) {
+  if (const std::optional<LRESULT> framed =
+          HandleInnerBorder(Handle(), message, wparam, lparam, kFormColor)) {
+    return *framed;
   }
-  auto* form = reinterpret_cast<TinstallForm*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-  if (form == nullptr) return DefWindowProcW(window, message, wparam, lparam);
-  return CatchAtBoundary([&] { return form->Dispatch(message, wparam, lparam); }, LRESULT{0});
-}
-
-LRESULT TinstallForm::Dispatch(UINT message, WPARAM wparam, LPARAM lparam) {
-  const HWND window = window_;  // still valid for the default handling after WM_NCDESTROY
   const auto* route = std::find_if(std::begin(kMessageRoutes), std::end(kMessageRoutes),
                                    [&](const MessageRoute& r) { return r.message == message; });
   if (route != std::end(kMessageRoutes)) {
     if (const std::optional<LRESULT> result = (this->*route->handle)(wparam, lparam))
       return *result;
   }
-  return DefWindowProcW(window, message, wparam, lparam);
+  return DefaultHandling(message, wparam, lparam);
 }
 
-std::optional<LRESULT> TinstallForm::OnCreate(WPARAM, LPARAM lparam) {
-  const HINSTANCE instance = reinterpret_cast<CREATESTRUCTW*>(lparam)->hInstance;
+void TinstallForm::CreateFormControls() {
   font_ = CalibriFont(12);
   listFont_ = CalibriFont(13);
-  CreateControls(*this, window_, instance, font_.get(), listFont_.get());
+  CreateControls(*this, Handle(), font_.get(), listFont_.get());
+  LayoutControls(*this, Handle());
   lboxList = NativeListBox(lbox);
   SendMessageW(lbox, LB_SETITEMHEIGHT, 0, Scaled(20));
   SendMessageW(desktopCb, BM_SETCHECK, BST_CHECKED, 0);
@@ -169,31 +136,30 @@ std::optional<LRESULT> TinstallForm::OnCreate(WPARAM, LPARAM lparam) {
   SetButtonPicture(suchpathBtn, folderPicture_.get(), BUTTON_IMAGELIST_ALIGN_CENTER);
   SetButtonPicture(createIconsBtn, facePicture_.get(), BUTTON_IMAGELIST_ALIGN_CENTER);
   SetButtonPicture(startBtn, bulbPicture_.get(), BUTTON_IMAGELIST_ALIGN_LEFT);
-  CreateHint(window_, createIconsBtn, L"create Icons");
+  CreateHint(Handle(), createIconsBtn, L"create Icons");
   FormCreate();
-  return 0;
 }
 
 std::optional<LRESULT> TinstallForm::OnSize(WPARAM, LPARAM) {
-  LayoutControls(*this, window_);
+  LayoutControls(*this, Handle());
   return 0;
 }
 
 std::optional<LRESULT> TinstallForm::OnActivate(WPARAM wparam, LPARAM) {
   if (LOWORD(wparam) == WA_INACTIVE) {
     const HWND focus = GetFocus();
-    if (IsChild(window_, focus)) focusBeforeDeactivation_ = focus;
+    if (IsChild(Handle(), focus)) focusBeforeDeactivation_ = focus;
     return 0;
   }
   if (!activated_) {
     activated_ = true;
-    SetFocus(GetNextDlgTabItem(window_, nullptr, FALSE));
+    SetFocus(GetNextDlgTabItem(Handle(), nullptr, FALSE));
     FormActivate();
     return 0;
   }
   const bool minimized = HIWORD(wparam) != 0;
   if (!minimized) {
-    SetFocus(IsWindow(focusBeforeDeactivation_) ? focusBeforeDeactivation_ : window_);
+    SetFocus(IsWindow(focusBeforeDeactivation_) ? focusBeforeDeactivation_ : Handle());
   }
   return 0;
 }
@@ -201,19 +167,13 @@ std::optional<LRESULT> TinstallForm::OnActivate(WPARAM wparam, LPARAM) {
 std::optional<LRESULT> TinstallForm::OnClose(WPARAM, LPARAM) {
   if (run_ && !StopRunBeforeClosing()) return 0;
   FormClose();
-  DestroyWindow(window_);
+  DestroyWindow(Handle());
   return 0;
 }
 
 std::optional<LRESULT> TinstallForm::OnDestroy(WPARAM, LPARAM) {
   PostQuitMessage(0);
   return 0;
-}
-
-std::optional<LRESULT> TinstallForm::OnNcDestroy(WPARAM, LPARAM) {
-  SetWindowLongPtrW(window_, GWLP_USERDATA, 0);
-  window_ = nullptr;
-  return std::nullopt;
 }
 
 std::optional<LRESULT> TinstallForm::OnCommand(WPARAM wparam, LPARAM lparam) {
@@ -231,10 +191,6 @@ const TinstallForm::CommandRoute* TinstallForm::FindCommandRoute(int control,
                                      return r.control == control && r.notification == notification;
                                    });
   return route == std::end(kCommandRoutes) ? nullptr : route;
-}
-
-void TinstallForm::Click(int control) {
-  if (const CommandRoute* route = FindCommandRoute(control, BN_CLICKED)) (this->*route->handler)();
 }
 
 // An edit control reports a change also when its text is set to the text it has; the change

@@ -13,21 +13,18 @@
 #include "app/gdi_canvas.h"
 #include "app/gdi_handles.h"
 #include "app/native_list_box.h"
+#include "app/window_base.h"
 #include "core/fs/file_system.h"
 
 namespace vi {
 
 class InstallationThread;
 
-class TinstallForm {
+class TinstallForm : public WindowBase {
  public:
   // Creates the window with its controls and runs FormCreate; the window is not shown yet.
-  TinstallForm(HINSTANCE instance, FileSystem& files);
-  ~TinstallForm();
-  TinstallForm(const TinstallForm&) = delete;
-  TinstallForm& operator=(const TinstallForm&) = delete;
-
-  HWND Handle() const { return window_; }
+  explicit TinstallForm(FileSystem& files);
+  ~TinstallForm() override;
   // The machine's file system, for the handlers.
   FileSystem& Files() const { return files_; }
   // Shows the window centred on the screen; its first activation runs FormActivate.
@@ -74,24 +71,23 @@ class TinstallForm {
   void SetLabelCaption(HWND label, std::u16string_view caption);
   // Starts or stops the busy indicator; it shows only while it turns.
   void Animate(bool on);
-  // Runs the handler bound to a click of the control, whether the control is shown or not.
-  void Click(int control);
   // During a run startBtn takes no input; this sets the state it returns to when the run ends.
   void SetStartEnabledAfterRun(bool enabled);
+  // Takes the folder controls from the user for a run, or gives them back after it, with the
+  // progress shown only while locked.
+  void LockForRun(bool locked);
   // Sets the folder field during a run; its change handling sets startBtn's state for after it.
   void SetFolderTextDuringRun(const std::u16string& text);
 
  private:
-  static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
-  LRESULT Dispatch(UINT message, WPARAM wparam, LPARAM lparam);
+  LRESULT HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) override;
+  void CreateFormControls();
 
   // Message handlers; nothing means the default handling.
-  std::optional<LRESULT> OnCreate(WPARAM, LPARAM);
   std::optional<LRESULT> OnSize(WPARAM, LPARAM);
   std::optional<LRESULT> OnActivate(WPARAM, LPARAM);
   std::optional<LRESULT> OnClose(WPARAM, LPARAM);
   std::optional<LRESULT> OnDestroy(WPARAM, LPARAM);
-  std::optional<LRESULT> OnNcDestroy(WPARAM, LPARAM);
   std::optional<LRESULT> OnCommand(WPARAM, LPARAM);
   std::optional<LRESULT> OnDrawItem(WPARAM, LPARAM);
   std::optional<LRESULT> OnControlColor(WPARAM, LPARAM);
@@ -100,7 +96,6 @@ class TinstallForm {
   // The installation run on its own thread (installation_handler.cpp).
   std::optional<LRESULT> OnRunCall(WPARAM, LPARAM);
   std::optional<LRESULT> OnRunEnded(WPARAM, LPARAM);
-  void LockForRun(bool locked);
   void EndRun();
   // Asks whether to stop the run and stops it; true when the window may close now.
   bool StopRunBeforeClosing();
@@ -112,7 +107,6 @@ class TinstallForm {
   const CommandRoute* FindCommandRoute(int control, WORD notification) const;
 
   FileSystem& files_;
-  HWND window_{};
   bool activated_ = false;
   std::u16string dirEdText_;  // the folder field's text when its change handler last ran
   HWND focusBeforeDeactivation_{};

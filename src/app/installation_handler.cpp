@@ -4,9 +4,9 @@
 // from taking input. Closing the window during a run offers to stop it.
 
 #include "app/common_controls.h"
-#include "app/environment.h"
 #include "app/install_form.h"
 #include "app/installation_thread.h"
+#include "app/plain_message.h"
 #include "app/settings_source.h"
 #include "app/wide_text.h"
 #include "app/window_run_view.h"
@@ -20,13 +20,9 @@ namespace vi {
 void TinstallForm::startBtnClick() {
   // Settings that are missing or unusable end the click here, before anything is touched.
   InstallerSettings settings = LoadInstallerSettings(Files());
-  LockForRun(true);
-  try {
-    run_ = std::make_unique<InstallationThread>(*this, std::move(settings));
-  } catch (...) {
-    LockForRun(false);
-    throw;
-  }
+  // The controls are locked once the active-instance question is answered (LockForRun).
+  startEnabledAfterRun_ = IsWindowEnabled(startBtn) != FALSE;
+  run_ = std::make_unique<InstallationThread>(*this, std::move(settings));
 }
 
 void TinstallForm::SetStartEnabledAfterRun(bool enabled) {
@@ -43,7 +39,6 @@ void TinstallForm::SetFolderTextDuringRun(const std::u16string& text) {
 void TinstallForm::LockForRun(bool locked) {
   EnableWindow(dirEd, !locked);
   EnableWindow(suchpathBtn, !locked);
-  if (locked) startEnabledAfterRun_ = IsWindowEnabled(startBtn) != FALSE;
   EnableWindow(startBtn, !locked && startEnabledAfterRun_);
   SendMessageW(progressBar, PBM_SETRANGE32, 0, kProgressRange);
   SendMessageW(progressBar, PBM_SETPOS, 0, 0);
@@ -75,8 +70,7 @@ bool TinstallForm::StopRunBeforeClosing() {
   if (askingToStop_ || stopping_) return false;
   const RunStopTexts& texts = StopTextsFor(UiLanguage);
   askingToStop_ = true;
-  const int answer = MessageBoxW(Handle(), Wide(std::u16string(texts.question)),
-                                 Wide(ApplicationTitle(ProgramPath())), MB_YESNO | MB_ICONQUESTION);
+  const int answer = ShowTitledMessage(Handle(), texts.question, MB_YESNO | MB_ICONQUESTION);
   askingToStop_ = false;
   if (Handle() == nullptr || answer != IDYES) return false;  // closed meanwhile, or go on
   if (run_ == nullptr) return true;                          // the run ended meanwhile

@@ -4,23 +4,19 @@
 
 #include <windows.h>
 
-#include <optional>
-
 #include "app/gdi_handles.h"
+#include "app/window_base.h"
 
 namespace vi {
 
-class TintroForm {
+class TintroForm : public WindowBase {
  public:
   // Creates the dialog, hidden, centred on the screen and owned by `owner`.
   explicit TintroForm(HWND owner);
-  ~TintroForm();
-  TintroForm(const TintroForm&) = delete;
-  TintroForm& operator=(const TintroForm&) = delete;
 
-  // Shows the dialog with its owner disabled until it ends, and returns the modal result:
-  // kModalOk from the Ok button, kModalClosed from the close box.
-  int ShowModal();
+  // Shows the dialog with its owner disabled until it ends, and returns the answer: Ok from the
+  // Ok button, Closed from the close box.
+  ModalAnswer ShowModal();
 
   HWND Panel1{};
   HWND okBtn{};
@@ -31,18 +27,13 @@ class TintroForm {
   void agreeClick();
 
  private:
-  static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
-  std::optional<LRESULT> Dispatch(UINT message, WPARAM wparam, LPARAM lparam);
+  LRESULT HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) override;
   void OnCommand(int control, WORD notification);
   void OnActivate(bool active, bool minimized);
-  void CreateControls(HINSTANCE instance);
+  void CreateControls();
   void LayoutControls();
-  void PaintInnerBorder();
-  void RunModalLoop();
 
   HWND owner_;
-  HWND window_{};
-  int modalResult_ = 0;    // 0 while the dialog runs
   HWND focus_{};           // the control that had the focus when the dialog was deactivated
   FontHandle formFont_;    // the dialog and the memo
   FontHandle panelFont_;   // the panel and the check box

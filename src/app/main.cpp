@@ -30,13 +30,13 @@ int RunMessageLoop(HWND window) {
 
 }  // namespace
 
-int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int show) {
+int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int show) {
   return vi::CatchAtBoundary(
       [&] {
         const vi::ComApartment com;
         InitControlClasses();
         const std::unique_ptr<vi::FileSystem> files = vi::CreateLocalFileSystem();
-        vi::TinstallForm installForm(instance, *files);
+        vi::TinstallForm installForm(*files);
         installForm.Show(show);
         return RunMessageLoop(installForm.Handle());
       },

@@ -23,7 +23,7 @@ void NativeListBox::Append(std::u16string_view text) {
   const std::u16string line(text);
   const LRESULT index = SendMessageW(list_, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(Wide(line)));
   if (index == LB_ERR || index == LB_ERRSPACE) {
-    throw InstallerError(u"Not enough memory for another list line");
+    throw InstallerError(u"Zu wenig Arbeitsspeicher für eine weitere Listenzeile.");
   }
 }
 

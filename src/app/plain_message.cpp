@@ -1,7 +1,5 @@
 #include "app/plain_message.h"
 
-#include <windows.h>
-
 #include <string>
 
 #include "app/environment.h"
@@ -10,10 +8,14 @@
 
 namespace vi {
 
-void ShowPlainMessage(std::u16string_view text) {
+int ShowTitledMessage(HWND owner, std::u16string_view text, UINT style) {
   const std::u16string message(text);
   const std::u16string title = ApplicationTitle(ProgramPath());
-  MessageBoxW(GetActiveWindow(), Wide(message), Wide(title), MB_OK);
+  return MessageBoxW(owner, Wide(message), Wide(title), style);
+}
+
+void ShowPlainMessage(std::u16string_view text) {
+  ShowTitledMessage(GetActiveWindow(), text, MB_OK);
 }
 
 }  // namespace vi

@@ -1,11 +1,17 @@
 #pragma once
-// The simple message box: the text and an OK button, with the application title as caption.
+// Message boxes with the application title as caption.
+
+#include <windows.h>
 
 #include <string_view>
 
 namespace vi {
 
-// Shows the text modal to the active window and returns when the user has closed the box.
+// Shows the text in a box of `style` modal to `owner` and returns the button pressed.
+int ShowTitledMessage(HWND owner, std::u16string_view text, UINT style);
+
+// The simple message box: the text and an OK button, modal to the active window; returns when the
+// user has closed the box.
 void ShowPlainMessage(std::u16string_view text);
 
 }  // namespace vi

@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "app/environment.h"
+
 namespace vi {
 namespace {
 
@@ -18,18 +20,9 @@ std::optional<std::string_view> BuiltInSettings() {
 }
 
 Path SettingsFileBesideProgram() {
-  std::wstring program(MAX_PATH, L'\0');
-  for (;;) {
-    const DWORD length = GetModuleFileNameW(nullptr, program.data(), program.size());
-    if (length < program.size()) {
-      program.resize(length);
-      break;
-    }
-    program.resize(program.size() * 2);
-  }
-  program.resize(program.find_last_of(L'\\') + 1);
-  program += L"VeltranoInst.ini";
-  return Path(program.begin(), program.end());
+  Path program = ProgramPath();
+  program.resize(program.find_last_of(u'\\') + 1);
+  return program + u"VeltranoInst.ini";
 }
 
 }  // namespace

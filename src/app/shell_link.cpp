@@ -49,11 +49,11 @@ void WriteShellLink(const ShellLinkPlan& plan) {
   IShellLinkW* created = nullptr;
   if (FAILED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkW,
                               reinterpret_cast<void**>(&created)))) {
-    throw InstallerError(u"The shell link object is not available");
+    throw InstallerError(u"Das Verknüpfungsobjekt der Shell ist nicht verfügbar.");
   }
   const ComPointer<IShellLinkW> link(created);
   const ComPointer<IPersistFile> file = QueryInterfaceOf<IPersistFile>(link.get());
-  if (!file) throw InstallerError(u"The shell link object cannot be saved to a file");
+  if (!file) throw InstallerError(u"Die Verknüpfung kann nicht gespeichert werden.");
   if (plan.linkPath.empty()) return;
   link->SetPath(Wide(plan.target));
   link->SetArguments(Wide(plan.arguments));
@@ -76,12 +76,9 @@ std::u16string CreateShellLink(std::u16string_view linkName, std::u16string_view
   return plan.linkPath;
 }
 
-void CreateProgramShortcut(std::u16string_view linkName, std::u16string_view programName,
-                           std::u16string_view folder, std::u16string_view arguments,
-                           std::u16string_view description) {
+void CreateProductShortcut(std::u16string_view folder) {
   const std::u16string desktop = ReadShellFolder(ShellFolderValueName(kLinkOnDesktop));
-  WriteShellLink(
-      PlanProgramShortcut(linkName, programName, folder, arguments, description, desktop));
+  WriteShellLink(PlanProductShortcut(folder, desktop));
 }
 
 }  // namespace vi

@@ -19,9 +19,7 @@ std::u16string CreateShellLink(std::u16string_view linkName, std::u16string_view
                                std::u16string_view workingDirectory, std::u16string_view arguments,
                                std::u16string_view description);
 
-// A desktop link named linkName + ".lnk" to folder\programName + ".exe", working in folder\.
-void CreateProgramShortcut(std::u16string_view linkName, std::u16string_view programName,
-                           std::u16string_view folder, std::u16string_view arguments,
-                           std::u16string_view description);
+// The product's desktop link for the target folder.
+void CreateProductShortcut(std::u16string_view folder);
 
 }  // namespace vi

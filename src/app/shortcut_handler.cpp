@@ -6,9 +6,6 @@
 
 namespace vi {
 
-void TinstallForm::createIconsBtnClick() {
-  CreateProgramShortcut(u"Veltrano", u"Veltrano", WindowText(dirEd), u"",
-                        u"the support landing page");
-}
+void TinstallForm::createIconsBtnClick() { CreateProductShortcut(WindowText(dirEd)); }
 
 }  // namespace vi

@@ -7,9 +7,9 @@
 // shellapi.h needs windows.h first
 #include <shellapi.h>
 
-#include "app/control_ids.h"
-#include "app/environment.h"
 #include "app/install_form.h"
+#include "app/plain_message.h"
+#include "app/shell_link.h"
 #include "app/wide_text.h"
 #include "core/install/active_instances.h"
 #include "core/window/error_text.h"
@@ -36,10 +36,7 @@ void WindowRunView::OnWindowThread(const std::function<void()>& body) {
 }
 
 void WindowRunView::ShowMessage(std::u16string text) {
-  OnWindowThread([&] {
-    const std::u16string title = ApplicationTitle(ProgramPath());
-    MessageBoxW(form_.Handle(), Wide(text), Wide(title), MB_OK);
-  });
+  OnWindowThread([&] { ShowTitledMessage(form_.Handle(), text, MB_OK); });
 }
 
 bool WindowRunView::ShellOpen(const Path& file, const std::u16string& parameters,
@@ -70,6 +67,7 @@ void WindowRunView::ConfirmNoActiveInstances(Path listFile) {
                                  [&](std::u16string_view caption, std::u16string_view message) {
                                    return AskDialog(form_.Handle(), caption, message, u"", 0);
                                  });
+    form_.LockForRun(true);
   });
 }
 
@@ -100,15 +98,12 @@ bool WindowRunView::DesktopBoxChecked() {
   return checked;
 }
 
-void WindowRunView::ClickCreateIcons() {
-  OnWindowThread([&] { form_.Click(ids::kCreateIconsBtn); });
+void WindowRunView::CreateProductShortcut() {
+  OnWindowThread([&] { vi::CreateProductShortcut(WindowText(form_.dirEd)); });
 }
 
 void WindowRunView::ShowStopMessage() {
-  OnWindowThread([&] {
-    const std::u16string title = ApplicationTitle(ProgramPath());
-    MessageBoxW(form_.Handle(), Wide(StopMessage), Wide(title), MB_OK);
-  });
+  OnWindowThread([&] { ShowTitledMessage(form_.Handle(), StopMessage, MB_OK); });
 }
 
 void WindowRunView::ShowProgress(RunProgress progress) {

@@ -25,7 +25,6 @@ class WindowRunView : public RunView {
   explicit WindowRunView(TinstallForm& form);
 
   // The window serves its messages all along; a copy need not make room for them.
-  void ProcessPendingMessages() override {}
   void ShowMessage(std::u16string text) override;
   bool ShellOpen(const Path& file, const std::u16string& parameters,
                  const Path& directory) override;
@@ -38,7 +37,7 @@ class WindowRunView : public RunView {
   void AddLogLine(std::u16string line) override;
   void AppendLogLine(std::u16string line) override;
   bool DesktopBoxChecked() override;
-  void ClickCreateIcons() override;
+  void CreateProductShortcut() override;
   void ShowStopMessage() override;
   void ShowProgress(RunProgress progress) override;
   void CloseWindow() override;

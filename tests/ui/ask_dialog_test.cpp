@@ -127,7 +127,7 @@ TEST_F(AskDialogWindow, ModeArrangesButtonsAndStartingFocus) {
     EXPECT_EQ(BoundsInParent(Control(ask_ids::kAbortBtn)).left, Scaled(row.abortLeft));
     EXPECT_EQ(FocusOf(form_), Control(row.focus));
     Send(form_, WM_CLOSE);
-    EXPECT_EQ(runner_->Result(), kModalClosed);
+    EXPECT_EQ(runner_->Result(), ModalAnswer::Closed);
   }
 }
 
@@ -135,12 +135,12 @@ TEST_F(AskDialogWindow, EnterPressesTheFocusedButtonAndEscPressesNoWhereNoIsTheC
   const struct {
     std::uint8_t mode;
     WPARAM key;
-    int result;
+    ModalAnswer result;
   } rows[] = {
-      {0, VK_RETURN, kModalOk},  // focus on OK
-      {0, VK_ESCAPE, kModalNo},
-      {4, VK_RETURN, kModalNo},  // focus on No
-      {4, VK_ESCAPE, kModalNo},
+      {0, VK_RETURN, ModalAnswer::Ok},  // focus on OK
+      {0, VK_ESCAPE, ModalAnswer::No},
+      {4, VK_RETURN, ModalAnswer::No},  // focus on No
+      {4, VK_ESCAPE, ModalAnswer::No},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(testing::Message() << "mode " << int{row.mode} << ", key " << row.key);
@@ -159,18 +159,18 @@ TEST_F(AskDialogWindow, WithoutCancelButtonEscAndEnterOnTheListDoNothingAndTheCl
     PressKey(VK_RETURN);
     EXPECT_TRUE(StillAsking());
     Send(form_, WM_SYSCOMMAND, SC_CLOSE);
-    EXPECT_EQ(runner_->Result(), kModalClosed);
+    EXPECT_EQ(runner_->Result(), ModalAnswer::Closed);
   }
 }
 
 TEST_F(AskDialogWindow, EachButtonGivesItsModalResult) {
   const struct {
     int button;
-    int result;
+    ModalAnswer result;
   } rows[] = {
-      {ask_ids::kOkBtn, kModalOk},
-      {ask_ids::kNoBtn, kModalNo},
-      {ask_ids::kAbortBtn, kModalAbort},
+      {ask_ids::kOkBtn, ModalAnswer::Ok},
+      {ask_ids::kNoBtn, ModalAnswer::No},
+      {ask_ids::kAbortBtn, ModalAnswer::Abort},
   };
   for (const auto& row : rows) {
     Ask(u"Frage", u"line", u"Skip", 0);
@@ -190,7 +190,7 @@ TEST_F(AskDialogWindow, AbortButtonStaysHiddenWithoutCaptionAndShowsAtMostFiftyC
   EXPECT_TRUE(IsShown(Control(ask_ids::kAbortBtn)));
   EXPECT_EQ(Text(Control(ask_ids::kAbortBtn)), Wide(sixty.substr(0, 50)));
   Send(Control(ask_ids::kAbortBtn), BM_CLICK);
-  EXPECT_EQ(runner_->Result(), kModalAbort);
+  EXPECT_EQ(runner_->Result(), ModalAnswer::Abort);
 }
 
 TEST_F(AskDialogWindow, SystemMenuCloseAndAltF4GiveTwo) {
@@ -207,7 +207,7 @@ TEST_F(AskDialogWindow, SystemMenuCloseAndAltF4GiveTwo) {
   for (const auto& row : rows) {
     Ask(u"Frage", u"line", u"", 0);
     PostMessageW(row.toFocus ? FocusOf(form_) : form_, row.message, row.wparam, row.lparam);
-    EXPECT_EQ(runner_->Result(), kModalClosed) << row.how;
+    EXPECT_EQ(runner_->Result(), ModalAnswer::Closed) << row.how;
   }
 }
 
@@ -230,7 +230,7 @@ TEST_F(AskDialogWindow, OwnerTakesNoInputWhileTheDialogIsOpenAndIsActiveAgainAft
   runner_.emplace([&] {
     owner = CreateWindowExW(0, L"STATIC", L"owner", WS_POPUP | WS_VISIBLE, 0, 0, 50, 50, nullptr,
                             nullptr, nullptr, nullptr);
-    const int result = AskDialog(owner, u"Frage", u"line", u"", 0);
+    const ModalAnswer result = AskDialog(owner, u"Frage", u"line", u"", 0);
     enabledAfter = IsWindowEnabled(owner);
     activeAfter = GetActiveWindow() == owner;
     DestroyWindow(owner);
@@ -241,7 +241,7 @@ TEST_F(AskDialogWindow, OwnerTakesNoInputWhileTheDialogIsOpenAndIsActiveAgainAft
   EXPECT_EQ(GetWindow(form_, GW_OWNER), owner);
   EXPECT_FALSE(IsWindowEnabled(owner));
   Send(Control(ask_ids::kOkBtn), BM_CLICK);
-  EXPECT_EQ(runner_->Result(), kModalOk);
+  EXPECT_EQ(runner_->Result(), ModalAnswer::Ok);
   EXPECT_TRUE(enabledAfter);
   EXPECT_TRUE(activeAfter);
 }
@@ -256,12 +256,14 @@ TEST_F(AskDialogWindow, ActiveInstancesAreAskedForWithTheirCountUntilNoneAreLeft
   };
   writeList("pc1\r\npc2\r\npc3\r\n");
   UiLanguage = 2;
+  bool confirmed = false;
   runner_.emplace([&] {
     const auto files = CreateLocalFileSystem();
     const std::u16string path(listFile.begin(), listFile.end());
-    return int{ConfirmNoActiveInstances(path, *files, [](auto caption, auto message) {
+    confirmed = ConfirmNoActiveInstances(path, *files, [](auto caption, auto message) {
       return AskDialog(nullptr, caption, message, u"", 0);
-    })};
+    });
+    return ModalAnswer::Ok;
   });
   form_ = runner_->WaitForForm();
   ASSERT_NE(form_, nullptr);
@@ -280,7 +282,8 @@ TEST_F(AskDialogWindow, ActiveInstancesAreAskedForWithTheirCountUntilNoneAreLeft
   EXPECT_EQ(Text(form_), L"1x active");
 
   PressKey(VK_ESCAPE);
-  EXPECT_EQ(runner_->Result(), 1);
+  ASSERT_TRUE(runner_->Result().has_value());
+  EXPECT_TRUE(confirmed);
   EXPECT_EQ(GetFileAttributesW(listFile.c_str()), INVALID_FILE_ATTRIBUTES);
 }
 

@@ -22,7 +22,7 @@ HWND FindForm(HWND previous) {
 
 }  // namespace
 
-AskRunner::AskRunner(std::function<int()> body) : body_(std::move(body)) {
+AskRunner::AskRunner(std::function<ModalAnswer()> body) : body_(std::move(body)) {
   thread_ = CreateThread(nullptr, 0, &AskRunner::Run, this, 0, nullptr);
   if (thread_ == nullptr) throw std::runtime_error("cannot start the dialog's thread");
 }
@@ -40,10 +40,8 @@ DWORD WINAPI AskRunner::Run(void* self) {
     runner->result_ = runner->body_();
   } catch (const InstallerError& error) {
     runner->failure_.assign(error.message().begin(), error.message().end());
-    runner->result_ = kBodyFailed;
   } catch (const std::exception& error) {
     runner->failure_ = std::wstring(error.what(), error.what() + std::strlen(error.what()));
-    runner->result_ = kBodyFailed;
   }
   return 0;
 }
@@ -60,7 +58,7 @@ HWND AskRunner::WaitForForm(HWND previous, DWORD milliseconds) const {
   return form;
 }
 
-std::optional<int> AskRunner::Result(DWORD milliseconds) const {
+std::optional<ModalAnswer> AskRunner::Result(DWORD milliseconds) const {
   if (WaitForSingleObject(thread_, milliseconds) != WAIT_OBJECT_0) return std::nullopt;
   return result_;
 }

@@ -71,7 +71,8 @@ std::map<std::string, std::string> ServedFiles(std::size_t productSize) {
   std::map<std::string, std::string> files;
   unsigned seed = 3;
   for (const std::string& name : kInstallNames) {
-    files[name] = PatternBytes(20000 + 977 * seed, ++seed);
+    const unsigned size = 20000 + 977 * seed++;
+    files[name] = PatternBytes(size, seed);
   }
   files["Veltrano.exe"] =
       productSize == 0 ? ReadBytes(kStandInProduct) : PatternBytes(productSize, 1);

@@ -291,7 +291,8 @@ TEST_F(TargetFolder, ThePickerOpensOnTheFieldsFolderAndConfirmingRecordsIt) {
 
   const HWND picker = OpenPickerOn(chosen);
   ASSERT_NE(picker, nullptr) << "no folder picker with the field's folder selected appeared";
-  EXPECT_TRUE(IsWindowEnabled(window_)) << "the picker disabled the installer window";
+  EXPECT_EQ(GetWindow(picker, GW_OWNER), window_) << "the installer window does not own the picker";
+  EXPECT_FALSE(IsWindowEnabled(window_)) << "the installer window takes input beside the picker";
   PostMessageW(picker, WM_COMMAND, IDOK, 0);
   ASSERT_TRUE(Closed(picker));
   ASSERT_TRUE(WaitUntil([&] { return ListLines(list).size() == before.size() + 1; }))

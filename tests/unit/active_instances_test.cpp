@@ -92,7 +92,7 @@ class ConfirmNoActiveInstancesTest : public testing::Test {
 
   // Asks, records the caption, and answers with the next answer after letting `between` change
   // the files.
-  bool Confirm(std::vector<int> answers, std::function<void(int question)> between = {}) {
+  bool Confirm(std::vector<ModalAnswer> answers, std::function<void(int question)> between = {}) {
     return ConfirmNoActiveInstances(kList, files,
                                     [&](std::u16string_view caption, std::u16string_view message) {
                                       captions.emplace_back(caption);
@@ -100,7 +100,7 @@ class ConfirmNoActiveInstancesTest : public testing::Test {
                                       const int question = static_cast<int>(captions.size());
                                       if (question > static_cast<int>(answers.size())) {
                                         ADD_FAILURE() << "asked too often";
-                                        return kModalNo;
+                                        return ModalAnswer::No;
                                       }
                                       if (between) between(question);
                                       return answers[question - 1];
@@ -131,7 +131,7 @@ TEST_F(ConfirmNoActiveInstancesTest, EmptyListFileIsDeletedWithoutQuestion) {
 
 TEST_F(ConfirmNoActiveInstancesTest, AsksWithFreshCountUntilListIsEmpty) {
   files.files[kList] = "pc1\r\npc2\r\npc3\r\n";
-  EXPECT_TRUE(Confirm({kModalOk, kModalOk},
+  EXPECT_TRUE(Confirm({ModalAnswer::Ok, ModalAnswer::Ok},
                       [&](int question) { files.files[kList] = question == 1 ? "pc2\r\n" : ""; }));
   EXPECT_EQ(captions, (std::vector<std::u16string>{u"3x active", u"1x active"}));
   EXPECT_EQ(lastMessage, ActiveInstancesPrompt(2));
@@ -140,13 +140,13 @@ TEST_F(ConfirmNoActiveInstancesTest, AsksWithFreshCountUntilListIsEmpty) {
 
 TEST_F(ConfirmNoActiveInstancesTest, OkRepeatsTheQuestionWhileLinesRemain) {
   files.files[kList] = "a\nb\n";
-  EXPECT_TRUE(Confirm({kModalOk, kModalOk, kModalOk, kModalNo}));
+  EXPECT_TRUE(Confirm({ModalAnswer::Ok, ModalAnswer::Ok, ModalAnswer::Ok, ModalAnswer::No}));
   EXPECT_EQ(captions, std::vector<std::u16string>(4, u"2x active"));
   EXPECT_FALSE(files.Exists(kList));
 }
 
 TEST_F(ConfirmNoActiveInstancesTest, AnyOtherAnswerStopsAndDeletesTheList) {
-  for (const int answer : {kModalNo, kModalClosed, kModalAbort}) {
+  for (const ModalAnswer answer : {ModalAnswer::No, ModalAnswer::Closed, ModalAnswer::Abort}) {
     files.files[kList] = "a\nb\n";
     captions.clear();
     EXPECT_TRUE(Confirm({answer}));
@@ -157,13 +157,13 @@ TEST_F(ConfirmNoActiveInstancesTest, AnyOtherAnswerStopsAndDeletesTheList) {
 
 TEST_F(ConfirmNoActiveInstancesTest, ListGoneMeansNoActiveInstance) {
   files.files[kList] = "a\n";
-  EXPECT_TRUE(Confirm({kModalOk}, [&](int) { files.files.erase(kList); }));
+  EXPECT_TRUE(Confirm({ModalAnswer::Ok}, [&](int) { files.files.erase(kList); }));
   EXPECT_EQ(captions.size(), 1u);
 }
 
 TEST_F(ConfirmNoActiveInstancesTest, LockedListKeepsTheLastCount) {
   files.files[kList] = "a\nb\n";
-  EXPECT_TRUE(Confirm({kModalOk, kModalOk, kModalOk}, [&](int question) {
+  EXPECT_TRUE(Confirm({ModalAnswer::Ok, ModalAnswer::Ok, ModalAnswer::Ok}, [&](int question) {
     if (question == 1) files.locked.insert(kList);
     if (question == 2) {
       files.locked.erase(kList);
@@ -185,7 +185,7 @@ TEST_F(ConfirmNoActiveInstancesTest, LockedFromTheStartNoQuestion) {
 TEST_F(ConfirmNoActiveInstancesTest, AsksInTheInterfaceLanguage) {
   UiLanguage = 1;
   files.files[kList] = "\n";
-  Confirm({kModalNo});
+  Confirm({ModalAnswer::No});
   EXPECT_EQ(captions, std::vector<std::u16string>{u"1x active"});
   EXPECT_EQ(lastMessage, ActiveInstancesPrompt(1));
 }

@@ -26,7 +26,8 @@ class DirectoriesOnly : public FileSystem {
   bool Exists(const Path&) override { Unexpected(); }
   bool Remove(const Path&) override { Unexpected(); }
   void Replace(const Path&, const Path&) override { Unexpected(); }
-  int MakeDirectory(const Path&) override { Unexpected(); }
+  DirectoryResult MakeDirectory(const Path&) override { Unexpected(); }
+  std::string InAnsiCodePage(std::u16string_view) override { Unexpected(); }
   bool CopyModificationTime(const Path&, const Path&) override { Unexpected(); }
   LocalTime Now() override { Unexpected(); }
   std::optional<std::int64_t> FreeBytes(const Path&) override { Unexpected(); }

@@ -16,9 +16,7 @@ namespace fs = std::filesystem;
 
 class RecordingHost : public CopyHost {
  public:
-  void ProcessPendingMessages() override { ++pumps; }
   void ShowMessage(std::u16string text) override { messages.push_back(std::move(text)); }
-  int pumps = 0;
   std::vector<std::u16string> messages;
 };
 
@@ -74,21 +72,14 @@ class CopyFileVerifiedTest : public ::testing::Test {
   ScratchFolder folder;
 };
 
-TEST_F(CopyFileVerifiedTest, CopiesEveryByteAndPumpsAtExactMultiplesOfTheStep) {
-  struct Case {
-    std::size_t size;
-    int pumps;
-  };
-  for (const Case& c :
-       {Case{0, 1}, Case{1, 0}, Case{16384, 0}, Case{1500000, 2}, Case{1500001, 0}}) {
-    std::string content(c.size, '\0');
+TEST_F(CopyFileVerifiedTest, CopiesEveryByte) {
+  for (const std::size_t size : {0, 1, 16384, 16385, 1500001}) {
+    std::string content(size, '\0');
     for (std::size_t i = 0; i < content.size(); ++i)
       content[i] = static_cast<char>(i * 7 + i / 997);
     folder.Write("source", content);
-    host.pumps = 0;
     EXPECT_TRUE(Copy("source", "copy"));
-    EXPECT_EQ(folder.Read("copy"), content) << c.size;
-    EXPECT_EQ(host.pumps, c.pumps) << c.size;
+    EXPECT_EQ(folder.Read("copy"), content) << size;
   }
   EXPECT_TRUE(host.messages.empty());
 }
@@ -183,7 +174,6 @@ class HugeFileSystem : public ForwardingFileSystem {
 TEST_F(CopyFileVerifiedTest, SourcesOfMoreThan2GiBAreCountedInFull) {
   HugeFileSystem huge{*local};
   EXPECT_TRUE(CopyFileVerified(huge, host, u"C:\\big.bin", u"C:\\copy.bin", 0, false));
-  EXPECT_EQ(host.pumps, 2);  // at 768,000,000 and 1,536,000,000 bytes
   EXPECT_TRUE(host.messages.empty());
 }
 

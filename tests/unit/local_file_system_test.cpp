@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 
 #include "core/error.h"
 #include "unit/support/scratch_folder.h"
@@ -97,11 +99,19 @@ TEST_F(LocalFileSystemTest, LinkToADirectoryCountsOnlyWhenItLeadsSomewhere) {
 }
 #endif
 
-TEST_F(LocalFileSystemTest, MakeDirectoryGivesWindowsErrorCodes) {
-  EXPECT_EQ(files->MakeDirectory(folder.path(u"new")), 0);
+TEST_F(LocalFileSystemTest, MakeDirectoryOutcomesAndTheSystemsCode) {
+  EXPECT_EQ(files->MakeDirectory(folder.path(u"new")).outcome, DirectoryOutcome::Created);
   EXPECT_TRUE(fs::is_directory(folder.native("new")));
-  EXPECT_EQ(files->MakeDirectory(folder.path(u"new")), 183);
-  EXPECT_EQ(files->MakeDirectory(folder.path(u"missing\\new")), 3);
+  EXPECT_EQ(files->MakeDirectory(folder.path(u"new")).outcome, DirectoryOutcome::Exists);
+  std::ofstream(folder.native("file")) << "x";
+  EXPECT_EQ(files->MakeDirectory(folder.path(u"file")).outcome, DirectoryOutcome::Exists);
+  const DirectoryResult missingParent = files->MakeDirectory(folder.path(u"missing\\new"));
+  EXPECT_EQ(missingParent.outcome, DirectoryOutcome::Failed);
+#ifdef _WIN32
+  EXPECT_EQ(missingParent.systemError, 3);  // the path was not found
+#else
+  EXPECT_EQ(missingParent.systemError, ENOENT);
+#endif
 }
 
 // A time with a whole number of seconds, as the file system's clock.

@@ -91,7 +91,7 @@ class AcceptTermsTest : public testing::Test {
 };
 
 TEST_F(AcceptTermsTest, CreatesFolderAndWritesScript) {
-  EXPECT_TRUE(AcceptTermsAndWriteRemover(kModalOk, list, files));
+  EXPECT_TRUE(AcceptTermsAndWriteRemover(ModalAnswer::Ok, list, files));
   EXPECT_EQ(list.lines, std::vector<std::u16string>{u"c:\\temp created"});
   EXPECT_EQ(files.files[u"c:\\temp\\remove.bat"], kScriptBytes);
   EXPECT_EQ(kScriptBytes.size(), 87u);
@@ -100,7 +100,7 @@ TEST_F(AcceptTermsTest, CreatesFolderAndWritesScript) {
 TEST_F(AcceptTermsTest, ReplacesScriptInExistingFolder) {
   files.directories.insert(u"c:\\temp");
   files.files[u"c:\\temp\\remove.bat"] = std::string(200, 'x');
-  EXPECT_TRUE(AcceptTermsAndWriteRemover(kModalOk, list, files));
+  EXPECT_TRUE(AcceptTermsAndWriteRemover(ModalAnswer::Ok, list, files));
   EXPECT_EQ(list.lines, std::vector<std::u16string>{u"c:\\temp exists"});
   EXPECT_EQ(files.files[u"c:\\temp\\remove.bat"], kScriptBytes);
 }
@@ -108,20 +108,20 @@ TEST_F(AcceptTermsTest, ReplacesScriptInExistingFolder) {
 TEST_F(AcceptTermsTest, FolderThatCannotBeCreatedWritesNothing) {
   files.makeDirectoryErrors[u"c:\\temp"] = 5;
   files.directories.insert(u"c:\\temp");  // even where the file could be written
-  EXPECT_TRUE(AcceptTermsAndWriteRemover(kModalOk, list, files));
+  EXPECT_TRUE(AcceptTermsAndWriteRemover(ModalAnswer::Ok, list, files));
   EXPECT_EQ(list.lines, std::vector<std::u16string>{u"c:\\temp mkdir error"});
   EXPECT_FALSE(files.files.contains(u"c:\\temp\\remove.bat"));
 }
 
 TEST_F(AcceptTermsTest, FileInPlaceOfFolderStillAccepted) {
   files.files[u"c:\\temp"] = "a file";
-  EXPECT_TRUE(AcceptTermsAndWriteRemover(kModalOk, list, files));
+  EXPECT_TRUE(AcceptTermsAndWriteRemover(ModalAnswer::Ok, list, files));
   EXPECT_EQ(list.lines, std::vector<std::u16string>{u"c:\\temp exists"});
   EXPECT_FALSE(files.files.contains(u"c:\\temp\\remove.bat"));
 }
 
 TEST_F(AcceptTermsTest, DeclinedDoesNothing) {
-  EXPECT_FALSE(AcceptTermsAndWriteRemover(kModalClosed, list, files));
+  EXPECT_FALSE(AcceptTermsAndWriteRemover(ModalAnswer::Closed, list, files));
   EXPECT_TRUE(list.lines.empty());
   EXPECT_TRUE(files.directories.empty());
   EXPECT_TRUE(files.files.empty());

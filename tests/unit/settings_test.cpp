@@ -53,6 +53,13 @@ TEST(Settings, PortDefaultsTo21AndAnEmptyPasswordIsAPassword) {
   EXPECT_EQ(settings.server.password, "");
 }
 
+TEST(Settings, AMissingOrEmptyUserIsTheDefaultUser) {
+  for (const std::string server :
+       {"FtpHost=h\nFtpPassword=x\n", "FtpHost=h\nFtpUser=\nFtpPassword=x\n"}) {
+    EXPECT_EQ(ParseSettings(Complete(server)).server.user, "files") << server;
+  }
+}
+
 TEST(Settings, RefusesWhatIsMissingOrUnusableAndNamesIt) {
   struct Case {
     std::string text;
@@ -62,7 +69,6 @@ TEST(Settings, RefusesWhatIsMissingOrUnusableAndNamesIt) {
   const Case cases[] = {
       {"", p + u"[Server] FtpHost fehlt."},
       {Complete("FtpHost=\nFtpUser=files\nFtpPassword=x\n"), p + u"[Server] FtpHost fehlt."},
-      {Complete("FtpHost=h\nFtpPassword=x\n"), p + u"[Server] FtpUser fehlt."},
       {Complete("FtpHost=h\nFtpUser=files\n"), p + u"[Server] FtpPassword fehlt."},
       {"[Server]\n" + kServer, p + u"[Sha256] Veltrano.exe fehlt."},
       {"[Server]\n" + kServer + "[Sha256]\nVeltrano.exe=" + kDigestA +

@@ -7,13 +7,6 @@ namespace {
 
 constexpr std::u16string_view kDesktop = u"C:\\Users\\ann\\Desktop";
 
-// The product's link as the create-icons button asks for it.
-ShellLinkPlan PlanProductShortcut(std::u16string_view targetFolder,
-                                  std::u16string_view desktopFolder) {
-  return PlanProgramShortcut(u"Veltrano", u"Veltrano", targetFolder, u"",
-                             u"the support landing page", desktopFolder);
-}
-
 TEST(PlanProgramShortcut, SameLinkWithOrWithoutTrailingBackslash) {
   for (const std::u16string_view folder : {u"D:\\Apps\\Veltrano", u"D:\\Apps\\Veltrano\\"}) {
     const ShellLinkPlan plan = PlanProductShortcut(folder, kDesktop);

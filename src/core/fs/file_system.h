@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace vi {
 
@@ -28,6 +29,13 @@ struct LocalTime {
 
 enum class ReadResult { Ok, Missing, Unreadable };
 
+enum class DirectoryOutcome { Created, Exists, Failed };
+
+struct DirectoryResult {
+  DirectoryOutcome outcome;
+  int systemError = 0;  // the system's own error code when it failed
+};
+
 class FileSystem {
  public:
   virtual ~FileSystem() = default;
@@ -47,9 +55,11 @@ class FileSystem {
   virtual bool Remove(const Path& path) = 0;
   // Moves `from` over `to`, replacing it in one step; throws on failure.
   virtual void Replace(const Path& from, const Path& to) = 0;
-  // One level; 0 when created, otherwise the system's error code (183: it exists already,
-  // 3: the path was not found, 5: access denied).
-  virtual int MakeDirectory(const Path& path) = 0;
+  // One level; the parent must exist. Exists when anything of that name is there already.
+  virtual DirectoryResult MakeDirectory(const Path& path) = 0;
+  // The text in the system's ANSI code page, in which text files are written; a character the
+  // code page lacks becomes "?".
+  virtual std::string InAnsiCodePage(std::u16string_view text) = 0;
 
   // Gives `to` the last-write time of `from`, as a local file-system date with two-second
   // resolution (an odd second is dropped). False when that failed.

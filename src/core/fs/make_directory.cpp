@@ -3,18 +3,20 @@
 #include "core/text/convert.h"
 
 namespace vi {
-namespace {
-
-constexpr int kAlreadyExists = 183;
-
-}  // namespace
 
 int MakeDirectory(const Path& path, bool showError, FileSystem& files,
                   const ShowMessage& showMessage) {
-  const int code = files.MakeDirectory(path);
-  if (code == kAlreadyExists) return kDirectoryExists;
-  if (code > 0 && showError) showMessage(u"Error mkdir  " + path + u"  IO: " + Decimal(code));
-  return code;
+  const DirectoryResult result = files.MakeDirectory(path);
+  switch (result.outcome) {
+    case DirectoryOutcome::Created:
+      return kDirectoryCreated;
+    case DirectoryOutcome::Exists:
+      return kDirectoryExists;
+    case DirectoryOutcome::Failed:
+      break;
+  }
+  if (showError) showMessage(u"Error mkdir  " + path + u"  IO: " + Decimal(result.systemError));
+  return result.systemError;
 }
 
 bool MakeDirectoryLogged(const Path& path, ListBox& list, FileSystem& files) {

@@ -15,8 +15,8 @@ inline constexpr int kDirectoryExists = -1;
 using ShowMessage = std::function<void(std::u16string_view text)>;
 
 // Creates the directory (its parent must exist). Returns kDirectoryCreated, kDirectoryExists
-// when something of that name is there already, or the system's error code. With `showError`,
-// an error code is also shown as "Error mkdir  <path>  IO: <code>".
+// when something of that name is there already, or the system's error code (a positive one). With
+// `showError`, an error code is also shown as "Error mkdir  <path>  IO: <code>".
 int MakeDirectory(const Path& path, bool showError, FileSystem& files,
                   const ShowMessage& showMessage);
 

@@ -4,12 +4,11 @@
 #include <string>
 
 #include "core/error.h"
-#include "platform/text_encoding.h"
 
 namespace vi {
 
 bool WriteTextFile(std::u16string_view text, const Path& fileName, FileSystem& files) {
-  const std::string content = ToAnsiCodePage(text) + "\r\n";
+  const std::string content = files.InAnsiCodePage(text) + "\r\n";
   try {
     const std::unique_ptr<File> file = files.Create(fileName);
     return file->Write(content.data(), content.size()) == content.size();

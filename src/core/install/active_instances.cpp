@@ -4,7 +4,6 @@
 
 #include "core/ask/ask_layout.h"
 #include "core/text/convert.h"
-#include "core/ui/modal_result.h"
 #include "core/window/language.h"
 
 namespace vi {
@@ -96,7 +95,7 @@ bool ConfirmNoActiveInstances(const Path& listFile, FileSystem& files, const Ask
         break;  // locked for the moment: the last count stands
     }
     if (instances == 0) break;
-    if (ask(ActiveInstancesCaption(instances), prompt) != kModalOk) break;
+    if (ask(ActiveInstancesCaption(instances), prompt) != ModalAnswer::Ok) break;
   }
   files.Remove(listFile);
   return true;

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "core/fs/file_system.h"
+#include "core/ui/modal_result.h"
 
 namespace vi {
 
@@ -27,7 +28,8 @@ std::u16string ActiveInstancesPrompt(std::uint8_t language);
 std::u16string ActiveInstancesCaption(std::size_t count);
 
 // Shows the ask dialog (OK and No, OK focused, Esc for No) and returns its modal result.
-using AskQuestion = std::function<int(std::u16string_view caption, std::u16string_view message)>;
+using AskQuestion =
+    std::function<ModalAnswer(std::u16string_view caption, std::u16string_view message)>;
 
 // Asks in UiLanguage while the list file holds lines: OK reads the file again and asks with the
 // fresh count; any other answer ends the questions. A file that has gone counts as no line; one

@@ -46,7 +46,6 @@ bool CopyFileVerified(FileSystem& files, CopyHost& host, const Path& source,
       got = from->Read(buffer.data(), buffer.size());
       put = got == 0 ? 0 : to->Write(buffer.data(), got);
       total += static_cast<std::int64_t>(put);
-      if (total % kMessagePumpStep == 0) host.ProcessPendingMessages();
     } while (got != 0 && put == got);
   }
   if (size != total) {

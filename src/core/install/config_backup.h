@@ -15,8 +15,6 @@ namespace vi {
 class CopyHost {
  public:
   virtual ~CopyHost() = default;
-  // Lets the window handle what is waiting for it (repaint, input).
-  virtual void ProcessPendingMessages() = 0;
   // A plain message box with an OK button.
   virtual void ShowMessage(std::u16string text) = 0;
 };
@@ -25,8 +23,6 @@ class CopyHost {
 inline constexpr std::size_t kMaxCopyPath = 259;
 // The block size of the copy; one buffer of it serves the whole copy.
 inline constexpr std::size_t kCopyBlock = 16384;
-// Pending messages are processed whenever the bytes copied so far are a multiple of this.
-inline constexpr std::int64_t kMessagePumpStep = 1500000;
 
 // The error for a path longer than kMaxCopyPath.
 InstallerError InvalidFileNameError();

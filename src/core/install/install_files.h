@@ -23,6 +23,5 @@ inline constexpr InstallFile kInstallFiles[] = {
 };
 
 inline constexpr std::u16string_view kProgramFile = u"Veltrano.exe";
-inline constexpr std::u16string_view kActiveInstancesFile = u"VELul.txt";
 
 }  // namespace vi

@@ -3,6 +3,7 @@
 #include <iterator>
 
 #include "core/error.h"
+#include "core/install/active_instances.h"
 
 namespace vi {
 namespace {
@@ -67,7 +68,7 @@ void InstallationRun::Transfer() {
     DownloadFile(index, file);
   }
   remote_.Disconnect();
-  if (view_.DesktopBoxChecked()) view_.ClickCreateIcons();
+  if (view_.DesktopBoxChecked()) view_.CreateProductShortcut();
 }
 
 void InstallationRun::DownloadFile(int index, const InstallFile& file) {

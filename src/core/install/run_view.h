@@ -37,8 +37,8 @@ class RunView : public CopyHost, public ProgramShell {
   // Appends a line to the log; the selection does not move.
   virtual void AppendLogLine(std::u16string line) = 0;
   virtual bool DesktopBoxChecked() = 0;
-  // Performs a click of the create-icons button, whether it is shown or not.
-  virtual void ClickCreateIcons() = 0;
+  // Puts the product's link for the folder field's folder on the desktop.
+  virtual void CreateProductShortcut() = 0;
   // The stop message of the current language in a plain message box.
   virtual void ShowStopMessage() = 0;
   virtual void ShowProgress(RunProgress progress) = 0;

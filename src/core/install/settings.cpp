@@ -113,7 +113,7 @@ InstallerSettings ParseSettings(std::string_view text) {
     }
   }
   if (!host || host->empty()) Refuse(u"[Server] FtpHost fehlt.");
-  if (!user || user->empty()) Refuse(u"[Server] FtpUser fehlt.");
+  if (!user || user->empty()) user = std::string(kDefaultFtpUser);
   if (!password) Refuse(u"[Server] FtpPassword fehlt.");
   for (std::string_view file : kAuthenticatedFiles) {
     if (!settings.sha256.contains(file)) Refuse(EntryName("Sha256", file) + u" fehlt.");

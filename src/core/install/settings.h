@@ -37,6 +37,9 @@ struct InstallerSettings {
   std::map<std::string, std::string, std::less<>> sha256;
 };
 
+// The FTP user when the settings name none.
+inline constexpr std::string_view kDefaultFtpUser = "files";
+
 // The files the product is started with only when their digests are given and match.
 inline constexpr std::string_view kAuthenticatedFiles[] = {"Veltrano.exe", "libeay32.dll",
                                                            "ssleay32.dll"};

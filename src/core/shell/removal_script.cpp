@@ -2,12 +2,11 @@
 
 #include "core/fs/make_directory.h"
 #include "core/fs/text_file.h"
-#include "core/ui/modal_result.h"
 
 namespace vi {
 
-bool AcceptTermsAndWriteRemover(int modalResult, ListBox& list, FileSystem& files) {
-  if (modalResult != kModalOk) return false;
+bool AcceptTermsAndWriteRemover(ModalAnswer answer, ListBox& list, FileSystem& files) {
+  if (answer != ModalAnswer::Ok) return false;
   if (MakeDirectoryLogged(Path(kRemovalFolder), list, files)) {
     WriteTextFile(kRemovalScript, Path(kRemovalScriptFile), files);
   }

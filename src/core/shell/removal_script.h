@@ -6,6 +6,7 @@
 
 #include "core/fs/file_system.h"
 #include "core/ui/list_box.h"
+#include "core/ui/modal_result.h"
 
 namespace vi {
 
@@ -22,10 +23,10 @@ inline constexpr std::u16string_view kRemovalScript =
     u"cd..\r\n"
     u"rmdir /S /Q ";
 
-// Acts on the terms dialog's modal result: on OK creates kRemovalFolder (its outcome logged in
+// Acts on the terms dialog's answer: on OK creates kRemovalFolder (its outcome logged in
 // `list`) and, when it is there, writes the script into it; a failed write goes unreported.
 // True when the terms were accepted.
-bool AcceptTermsAndWriteRemover(int modalResult, ListBox& list, FileSystem& files);
+bool AcceptTermsAndWriteRemover(ModalAnswer answer, ListBox& list, FileSystem& files);
 
 // The message that tells the user the outcome: "angenommen" or "abgelehnt" in every language.
 std::u16string_view TermsOutcomeText(bool accepted);

@@ -75,4 +75,9 @@ ShellLinkPlan PlanProgramShortcut(std::u16string_view linkName, std::u16string_v
                        desktopFolder);
 }
 
+ShellLinkPlan PlanProductShortcut(std::u16string_view folder, std::u16string_view desktopFolder) {
+  return PlanProgramShortcut(u"Veltrano", u"Veltrano", folder, u"", u"the support landing page",
+                             desktopFolder);
+}
+
 }  // namespace vi

@@ -50,4 +50,7 @@ ShellLinkPlan PlanProgramShortcut(std::u16string_view linkName, std::u16string_v
                                   std::u16string_view description,
                                   std::u16string_view desktopFolder);
 
+// The product's desktop link for the target folder.
+ShellLinkPlan PlanProductShortcut(std::u16string_view folder, std::u16string_view desktopFolder);
+
 }  // namespace vi

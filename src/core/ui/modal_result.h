@@ -3,9 +3,11 @@
 
 namespace vi {
 
-inline constexpr int kModalOk = 1;
-inline constexpr int kModalClosed = 2;  // close box, system menu or Alt+F4
-inline constexpr int kModalAbort = 3;
-inline constexpr int kModalNo = 7;
+enum class ModalAnswer {
+  Ok,
+  No,
+  Abort,
+  Closed,  // close box, system menu or Alt+F4
+};
 
 }  // namespace vi

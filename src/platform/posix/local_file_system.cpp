@@ -13,6 +13,7 @@
 #include "core/error.h"
 #include "core/text/convert.h"
 #include "platform/posix/native_path.h"
+#include "platform/text_encoding.h"
 
 namespace vi {
 namespace {
@@ -126,22 +127,13 @@ class PosixFileSystem : public FileSystem {
     if (::rename(NativePath(from).c_str(), NativePath(to).c_str()) != 0) ThrowErrno(errno);
   }
 
-  int MakeDirectory(const Path& path) override {
-    if (::mkdir(NativePath(path).c_str(), 0777) == 0) return 0;
-    switch (errno) {
-      case EEXIST:
-        return 183;
-      case ENOENT:
-      case ENOTDIR:
-        return 3;
-      case EACCES:
-      case EPERM:
-      case EROFS:
-        return 5;
-      default:
-        return errno;
-    }
+  DirectoryResult MakeDirectory(const Path& path) override {
+    if (::mkdir(NativePath(path).c_str(), 0777) == 0) return {DirectoryOutcome::Created};
+    if (errno == EEXIST) return {DirectoryOutcome::Exists};
+    return {DirectoryOutcome::Failed, errno};
   }
+
+  std::string InAnsiCodePage(std::u16string_view text) override { return ToAnsiCodePage(text); }
 
   bool CopyModificationTime(const Path& from, const Path& to) override {
     struct stat status {};

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "core/error.h"
+#include "platform/text_encoding.h"
 #include "platform/win32/handles.h"
 #include "platform/win32/system_message.h"
 
@@ -139,10 +140,14 @@ class Win32FileSystem : public FileSystem {
     }
   }
 
-  int MakeDirectory(const Path& path) override {
-    if (CreateDirectoryW(Wide(path), nullptr)) return 0;
-    return static_cast<int>(GetLastError());
+  DirectoryResult MakeDirectory(const Path& path) override {
+    if (CreateDirectoryW(Wide(path), nullptr)) return {DirectoryOutcome::Created};
+    const DWORD error = GetLastError();
+    if (error == ERROR_ALREADY_EXISTS) return {DirectoryOutcome::Exists};
+    return {DirectoryOutcome::Failed, static_cast<int>(error)};
   }
+
+  std::string InAnsiCodePage(std::u16string_view text) override { return ToAnsiCodePage(text); }
 
   bool CopyModificationTime(const Path& from, const Path& to) override {
     WIN32_FILE_ATTRIBUTE_DATA source{};

@@ -14,11 +14,13 @@
 
 #include "core/error.h"
 #include "core/fs/file_system.h"
+#include "platform/text_encoding.h"
 
 namespace vi {
 
 class FakeFileSystem : public FileSystem {
  public:
+  static constexpr int kPathNotFound = 3;  // the code Windows gives for a missing parent
   std::map<Path, std::string> files;
   std::set<Path> directories;
   // Files that exist but cannot be opened or read (locked).
@@ -77,15 +79,17 @@ class FakeFileSystem : public FileSystem {
     files.erase(from);
   }
 
-  int MakeDirectory(const Path& path) override {
+  DirectoryResult MakeDirectory(const Path& path) override {
     if (const auto error = makeDirectoryErrors.find(path); error != makeDirectoryErrors.end()) {
-      return error->second;
+      return {DirectoryOutcome::Failed, error->second};
     }
-    if (Exists(path)) return 183;
-    if (!ParentExists(path)) return 3;
+    if (Exists(path)) return {DirectoryOutcome::Exists};
+    if (!ParentExists(path)) return {DirectoryOutcome::Failed, kPathNotFound};
     directories.insert(path);
-    return 0;
+    return {DirectoryOutcome::Created};
   }
+
+  std::string InAnsiCodePage(std::u16string_view text) override { return ToAnsiCodePage(text); }
 
   bool CopyModificationTime(const Path& from, const Path& to) override {
     const auto time = modificationTimes.find(from);

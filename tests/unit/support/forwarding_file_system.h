@@ -20,7 +20,10 @@ class ForwardingFileSystem : public FileSystem {
   bool IsDirectory(const Path& path) override { return inner_.IsDirectory(path); }
   bool Remove(const Path& path) override { return inner_.Remove(path); }
   void Replace(const Path& from, const Path& to) override { inner_.Replace(from, to); }
-  int MakeDirectory(const Path& path) override { return inner_.MakeDirectory(path); }
+  DirectoryResult MakeDirectory(const Path& path) override { return inner_.MakeDirectory(path); }
+  std::string InAnsiCodePage(std::u16string_view text) override {
+    return inner_.InAnsiCodePage(text);
+  }
   bool CopyModificationTime(const Path& from, const Path& to) override {
     return inner_.CopyModificationTime(from, to);
   }

@@ -20,7 +20,6 @@ class RecordingRunView : public RunView {
     Record("message " + Utf16ToUtf8(text));
     messages.push_back(std::move(text));
   }
-  void ProcessPendingMessages() override { ++pumps; }
   bool ShellOpen(const Path& file, const std::u16string& parameters,
                  const Path& directory) override {
     Record("launch");
@@ -45,7 +44,7 @@ class RecordingRunView : public RunView {
   }
   void AppendLogLine(std::u16string line) override { log.Append(line); }
   bool DesktopBoxChecked() override { return desktopChecked; }
-  void ClickCreateIcons() override {
+  void CreateProductShortcut() override {
     Record("icons");
     if (onCreateIcons) onCreateIcons();
   }
@@ -79,7 +78,6 @@ class RecordingRunView : public RunView {
   MemoryListBox log;
   // Every line the log selected, in order.
   std::vector<int> selections;
-  int pumps = 0;
 
  private:
   void Record(std::string event) { events.push_back(std::move(event)); }
