@@ -17,6 +17,12 @@ echo "== native build and unit tests"
 cmake -S . -B build/native -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build build/native -j "$jobs"
 (cd build/native && ctest --output-on-failure -j "$jobs")
+echo "== native unit tests under AddressSanitizer and UndefinedBehaviorSanitizer"
+bash tools/sanitize-tests.sh
+echo "== the core and its unit tests as 32-bit programs under qemu-i386"
+bash tools/test-32bit.sh
+echo "== fuzzing, 15 s per target"
+bash tools/fuzz.sh 15
 
 unset WINEPREFIX
 source tools/xvfb.sh
