@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets of tests/fuzz (clang, libFuzzer, ASan and UBSan, every finding fatal)
-# and runs each in turn for the given seconds (60 unless told), starting from its seeds. Prints
+# and runs each in turn for the given seconds (60 unless told), starting from its seeds; names
+# after the seconds (as in `tools/fuzz.sh 60 settings convert`) run only those targets. Prints
 # per target the executions, their speed, the coverage reached and the findings, which are kept
 # in build/fuzz/findings. Fails when any target finds something.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 seconds=${1:-60}
+shift $(($# > 0 ? 1 : 0))
 build=build/fuzz
 findings=$build/findings
 
@@ -26,6 +28,7 @@ failed=0
 for source in tests/fuzz/*_fuzz.cpp; do
   name=$(basename "$source" .cpp)
   short=${name%_fuzz}
+  [ $# -eq 0 ] || [[ " $* " == *" $short "* ]] || continue
   corpus=$work/$short
   mkdir -p "$corpus"
   cp tests/fuzz/corpus/"$short"/* "$corpus"/

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <string_view>
 
 namespace vi {
 
@@ -17,15 +18,20 @@ inline void Require(bool holds, const char* property) {
   std::abort();
 }
 
-// Up to `maxUnits` code units, two bytes each, any value including lone surrogates.
-inline std::u16string ConsumeUnits(FuzzedDataProvider& input, std::size_t maxUnits) {
-  const std::string bytes = input.ConsumeRandomLengthString(2 * maxUnits);
+// The bytes as UTF-16LE code units, any value including lone surrogates; an odd last byte is
+// dropped.
+inline std::u16string UnitsOf(std::string_view bytes) {
   std::u16string units;
   for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) {
     units.push_back(static_cast<char16_t>(static_cast<unsigned char>(bytes[i]) |
                                           static_cast<unsigned char>(bytes[i + 1]) << 8));
   }
   return units;
+}
+
+// Up to `maxUnits` code units, two bytes each.
+inline std::u16string ConsumeUnits(FuzzedDataProvider& input, std::size_t maxUnits) {
+  return UnitsOf(input.ConsumeRandomLengthString(2 * maxUnits));
 }
 
 }  // namespace vi

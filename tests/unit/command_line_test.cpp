@@ -69,6 +69,9 @@ INSTANTIATE_TEST_SUITE_P(
         Case{u"/QUIET", "window rejected[/QUIET]"}, Case{u"C:\\x", "window rejected[C:\\x]"},
         Case{u"/", "window rejected[/]"}, Case{u"-", "window rejected[-]"},
         Case{u"/=x", "window rejected[/=x]"},
+        // An empty argument, quoted or left open, is named as written.
+        Case{u"/NORUN \"\" /X", "window norun rejected[\"\"]"},
+        Case{u"/NORUN \"", "window norun rejected[\"\"]"},
         Case{u"/SILENTLY /X /NORUN", "window norun rejected[/SILENTLY]"},
         // Repeated switches: the last value counts, the quieter display wins.
         Case{u"/DIR=C:\\a /DIR=C:\\b", "window dir[C:\\b]"},

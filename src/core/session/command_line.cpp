@@ -88,7 +88,8 @@ CommandLine ParseCommandLine(std::u16string_view arguments) {
                                          : std::optional<std::u16string>(token.substr(equals + 1));
       accepted = Apply(Upper(std::u16string_view(token).substr(1, equals - 1)), value, options);
     }
-    if (!accepted && !options.rejected) options.rejected = token;
+    // An empty argument is named as it was written.
+    if (!accepted && !options.rejected) options.rejected = token.empty() ? u"\"\"" : token;
   }
   return options;
 }

@@ -22,10 +22,12 @@ struct CommandLine {
   bool noRun = false;                     // /NORUN
   std::optional<std::u16string> logFile;  // /LOG=
   bool help = false;                      // /? or /HELP
-  // The first switch, as written, that is unknown or lacks a usable value.
+  // The first switch, as written, that is unknown or lacks a usable value; an empty argument
+  // reads "".
   std::optional<std::u16string> rejected;
 
   bool Unattended() const { return display != DisplayMode::Window; }
+  friend bool operator==(const CommandLine&, const CommandLine&) = default;
 };
 
 // Reads the arguments that follow the program's name. Switches begin with "/" or "-" and are

@@ -1,5 +1,6 @@
 #include "core/trust/checksum_list.h"
 
+#include <algorithm>
 #include <optional>
 
 #include "core/error.h"
@@ -43,7 +44,12 @@ ChecksumList ParseChecksumList(std::string_view text) {
     if (line.size() < 67 || line[64] != ' ' || (line[65] != ' ' && line[65] != '*')) {
       RefuseLine(number, u"nach der Prüfsumme fehlt der Dateiname.");
     }
-    if (!list.emplace(line.substr(66), digest).second) {
+    const std::string_view name = line.substr(66);
+    // No file name holds a control character; a CR could pass for part of a line end.
+    if (std::ranges::any_of(name, [](char c) { return static_cast<std::uint8_t>(c) < 0x20; })) {
+      RefuseLine(number, u"der Dateiname enthält ein Steuerzeichen.");
+    }
+    if (!list.emplace(name, digest).second) {
       RefuseLine(number, u"die Datei ist zweimal aufgeführt.");
     }
   }

@@ -10,8 +10,14 @@
 namespace vi {
 namespace {
 
+// A named deleter: every use of one Owned<T, Free> must be the same type.
 template <typename T, void (*Free)(T*)>
-using Owned = std::unique_ptr<T, decltype([](T* p) { Free(p); })>;
+struct FreeWith {
+  void operator()(T* p) const { Free(p); }
+};
+
+template <typename T, void (*Free)(T*)>
+using Owned = std::unique_ptr<T, FreeWith<T, Free>>;
 
 class OpenSslSha256 : public Sha256Stream {
  public:

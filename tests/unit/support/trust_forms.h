@@ -1,6 +1,6 @@
 #pragma once
 // The vendor's trust in the forms the tools write: base64, a P-256 key's SubjectPublicKeyInfo,
-// a sha256sum line.
+// an ECDSA signature, a sha256sum line.
 
 #include <algorithm>
 #include <array>
@@ -37,6 +37,19 @@ inline std::string P256KeyDer(const std::array<std::uint8_t, 64>& xy) {
       27);
   der.append(xy.begin(), xy.end());
   return der;
+}
+
+// The DER ECDSA-Sig-Value of r and s, each in its shortest positive form.
+inline std::string P256SignatureDer(const P256Signature& signature) {
+  std::string integers;
+  for (const std::uint8_t* number : {signature.rs.data(), signature.rs.data() + 32}) {
+    std::size_t skip = 0;
+    while (skip < 31 && number[skip] == 0) ++skip;
+    std::string content(number + skip, number + 32);
+    if (static_cast<std::uint8_t>(content[0]) & 0x80) content.insert(content.begin(), '\0');
+    integers += std::string{'\x02', static_cast<char>(content.size())} + content;
+  }
+  return std::string{'\x30', static_cast<char>(integers.size())} + integers;
 }
 
 // A sha256sum line of the bytes, in text mode.

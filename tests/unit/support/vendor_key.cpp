@@ -28,15 +28,6 @@ void Check(NTSTATUS status, const char* what) {
   if (status < 0) throw std::runtime_error(what);
 }
 
-// An INTEGER in DER of a 32-byte big-endian number.
-std::string DerInteger(const std::uint8_t* number) {
-  std::size_t skip = 0;
-  while (skip < 31 && number[skip] == 0) ++skip;
-  std::string content(number + skip, number + 32);
-  if (static_cast<std::uint8_t>(content[0]) & 0x80) content.insert(content.begin(), '\0');
-  return std::string{'\x02', static_cast<char>(content.size())} + content;
-}
-
 }  // namespace
 
 struct VendorKey::Pair {
@@ -73,12 +64,12 @@ std::string VendorKey::Sign(std::string_view message) const {
   const auto hash = CreateSystemCrypto()->StartSha256();
   hash->Add(message.data(), message.size());
   Sha256Digest digest = hash->Finish();
-  std::uint8_t rs[64];
+  P256Signature signature;
   ULONG size = 0;
-  Check(BCryptSignHash(pair_->key, nullptr, digest.data(), digest.size(), rs, sizeof rs, &size, 0),
+  Check(BCryptSignHash(pair_->key, nullptr, digest.data(), digest.size(), signature.rs.data(),
+                       signature.rs.size(), &size, 0),
         "no signature");
-  const std::string integers = DerInteger(rs) + DerInteger(rs + 32);
-  return std::string{'\x30', static_cast<char>(integers.size())} + integers;
+  return P256SignatureDer(signature);
 }
 
 #else
