@@ -8,6 +8,7 @@
 #include "core/install/settings.h"
 #include "core/text/convert.h"
 #include "fuzz/fuzz_support.h"
+#include "unit/support/trust_forms.h"
 
 namespace vi {
 namespace {
@@ -26,28 +27,20 @@ void CheckAccepted(const InstallerSettings& settings) {
   for (const std::string& value : {server.host, server.user, server.password}) {
     Require(!HasControlCharacter(value), "no value holds CR, LF or NUL");
   }
-  for (std::string_view file : kAuthenticatedFiles) {
-    Require(settings.sha256.contains(file), "every authenticated file has its digest");
-  }
-  for (const auto& [file, digest] : settings.sha256) {
-    Require(digest.size() == 64 && digest.find_first_not_of("0123456789abcdef") == digest.npos,
-            "a digest is 64 lower-case hex digits");
-  }
 }
 
 std::string WrittenOut(const InstallerSettings& settings) {
   const ServerSettings& server = settings.server;
   std::string text = "[Server]\nFtpHost=" + server.host +
                      "\nFtpPort=" + std::to_string(server.port) + "\nFtpUser=" + server.user +
-                     "\nFtpPassword=" + server.password + "\n[Sha256]\n";
-  for (const auto& [file, digest] : settings.sha256) text += file + "=" + digest + "\n";
-  return text;
+                     "\nFtpPassword=" + server.password + "\n";
+  return text + "[Trust]\nPublicKey=" + EncodeBase64(P256KeyDer(settings.vendorKey.xy)) + "\n";
 }
 
 bool SameSettings(const InstallerSettings& a, const InstallerSettings& b) {
   return a.server.host == b.server.host && a.server.port == b.server.port &&
          a.server.user == b.server.user && a.server.password == b.server.password &&
-         a.sha256 == b.sha256;
+         a.vendorKey == b.vendorKey;
 }
 
 // True when every occurrence of the secret stands after the '=' of an entry line, where only a
