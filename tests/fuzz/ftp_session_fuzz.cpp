@@ -108,8 +108,11 @@ std::u16string FuzzedArgument(FuzzedDataProvider& input, std::u16string plain) {
 
 void CheckMessage(const InstallerError& error, const FuzzedNetwork& network) {
   const std::string message = Utf16ToUtf8(error.message());
-  // A server that quotes the password back may see it in its own reply.
-  if (network.controlBytes.find(network.password_) == std::string::npos) {
+  // A server that quotes the password back may see it in its own reply, also where the control
+  // characters a message leaves out split it.
+  std::string shown = network.controlBytes;
+  std::erase_if(shown, [](char c) { return static_cast<std::uint8_t>(c) < 0x20 || c == 0x7F; });
+  if (shown.find(network.password_) == std::string::npos) {
     Require(message.find(network.password_) == std::string::npos,
             "the password appears in no message");
   }
