@@ -11,7 +11,11 @@ namespace vi {
 namespace {
 
 template <typename T, void (*Free)(T*)>
-using Owned = std::unique_ptr<T, decltype([](T* p) { Free(p); })>;
+struct Freed {
+  void operator()(T* p) const { Free(p); }
+};
+template <typename T, void (*Free)(T*)>
+using Owned = std::unique_ptr<T, Freed<T, Free>>;
 
 class OpenSslSha256 : public Sha256Stream {
  public:
