@@ -13,7 +13,8 @@ bool WindowRunView::AskRetryFileInUse(std::u16string name, std::vector<std::u16s
   bool retry = false;
   OnWindowThread([&] {
     const FileInUseQuestion question = FileInUsePrompt(UiLanguage, name, programs);
-    retry = AskDialog(form_.Handle(), question.caption, question.message, u"", 0) == kModalOk;
+    retry =
+        AskDialog(form_.Handle(), question.caption, question.message, u"", 0) == ModalAnswer::Ok;
   });
   return retry;
 }

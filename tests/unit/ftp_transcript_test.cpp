@@ -459,7 +459,7 @@ TEST_P(FtpFaultKind, TellsWhetherTryingAgainMayHelp) {
     Fetch(client);
     ADD_FAILURE() << "no error";
   } catch (const InstallerError& error) {
-    EXPECT_EQ(FaultOf(error), GetParam().fault) << Utf16ToUtf8(error.message());
+    EXPECT_EQ(FaultOf(std::current_exception()), GetParam().fault) << Utf16ToUtf8(error.message());
     EXPECT_EQ(ReplyCodeOf(error), GetParam().replyCode);
   }
   EXPECT_TRUE(network.ScriptDone());
@@ -521,7 +521,8 @@ TEST(FtpTranscript, AFileArrivingSlowerThanTheMinimumRateFails) {
     client.Retrieve(u"/a.bin", sink);
     ADD_FAILURE() << "no error";
   } catch (const InstallerError& error) {
-    EXPECT_EQ(FaultOf(error), FtpFault::TimedOut) << Utf16ToUtf8(error.message());
+    EXPECT_EQ(FaultOf(std::current_exception()), FtpFault::TimedOut)
+        << Utf16ToUtf8(error.message());
   }
   EXPECT_LT(sink.bytes.size(), 10u);
   EXPECT_TRUE(client.Connected());

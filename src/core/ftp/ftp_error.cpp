@@ -31,12 +31,28 @@ FtpFault FaultOfNetwork(NetFailure failure) {
   return FtpFault::Permanent;
 }
 
-FtpFault FaultOf(const InstallerError& error) {
-  if (const auto* ftp = dynamic_cast<const FtpError*>(&error)) return ftp->fault();
-  if (const auto* network = dynamic_cast<const NetworkError*>(&error)) {
-    return FaultOfNetwork(network->failure());
+// The program is built without run-time type information: the error's own type is found the
+// way a handler finds it.
+FtpFault FaultOf(const std::exception_ptr& error) {
+  try {
+    std::rethrow_exception(error);
+  } catch (const FtpError& ftp) {
+    return ftp.fault();
+  } catch (const NetworkError& network) {
+    return FaultOfNetwork(network.failure());
+  } catch (...) {
+    return FtpFault::Permanent;
   }
-  return FtpFault::Permanent;
+}
+
+int ReplyCodeOf(const std::exception_ptr& error) {
+  try {
+    std::rethrow_exception(error);
+  } catch (const FtpError& ftp) {
+    return ftp.replyCode();
+  } catch (...) {
+    return 0;
+  }
 }
 
 }  // namespace vi

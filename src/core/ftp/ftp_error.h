@@ -1,6 +1,7 @@
 #pragma once
 // Failures of an FTP session, and whether the same request may pass when tried again.
 
+#include <exception>
 #include <string>
 
 #include "core/error.h"
@@ -35,6 +36,8 @@ FtpFault FaultOfReply(int code);
 // Every network failure may pass later except an unknown host and a cancel.
 FtpFault FaultOfNetwork(NetFailure failure);
 // The fault of an FtpError or a NetworkError; every other error is Permanent.
-FtpFault FaultOf(const InstallerError& error);
+FtpFault FaultOf(const std::exception_ptr& error);
+// The server's reply code behind an FtpError, otherwise 0.
+int ReplyCodeOf(const std::exception_ptr& error);
 
 }  // namespace vi

@@ -33,11 +33,6 @@ std::u16string FileName(const std::u16string& path) {
   return path.substr(path.find_last_of(u'/') + 1);
 }
 
-int ReplyCodeOf(const InstallerError& error) {
-  const auto* ftp = dynamic_cast<const FtpError*>(&error);
-  return ftp != nullptr ? ftp->replyCode() : 0;
-}
-
 }  // namespace
 
 FtpRemoteFiles::FtpRemoteFiles(Network& network, FtpOptions options, RetryHook onRetry,
@@ -73,7 +68,8 @@ void FtpRemoteFiles::Retrieve(const std::u16string& remotePath, ByteSink& sink,
       if (!client_.Connected()) Reconnect();
       client_.Retrieve(remotePath, held, progress, held.count());
       return;
-    } catch (const InstallerError& error) {
+    } catch (const InstallerError&) {
+      const std::exception_ptr error = std::current_exception();
       const FtpFault fault = FaultOf(error);
       const bool cancelled = cancel_ != nullptr && cancel_->Cancelled();
       if (fault == FtpFault::Permanent || cancelled || attempt == RetryPolicy::kAttempts) throw;

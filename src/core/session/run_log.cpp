@@ -48,7 +48,7 @@ RunLog::RunLog(FileSystem& files) : files_(files) {}
 
 void RunLog::Conceal(std::u16string secret) {
   if (secret.empty()) return;
-  const std::lock_guard lock(mutex_);
+  const std::lock_guard lock(lock_);
   secrets_.push_back(std::move(secret));
 }
 
@@ -65,7 +65,7 @@ std::string RunLog::Line(std::u16string_view text) const {
 
 void RunLog::Write(std::u16string_view text) {
   try {
-    const std::lock_guard lock(mutex_);
+    const std::lock_guard lock(lock_);
     if (failed_) return;
     const std::string stamp = TimeStamp(files_.Now());
     std::string bytes;
@@ -89,7 +89,7 @@ void RunLog::Write(std::u16string_view text) {
 }
 
 bool RunLog::Open(const Path& path) {
-  const std::lock_guard lock(mutex_);
+  const std::lock_guard lock(lock_);
   try {
     if (files_.Exists(path)) files_.Replace(path, PreviousLogPath(path));
   } catch (...) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/fs/file_system.h"
+#include "core/sync/spin_lock.h"
 
 namespace vi {
 
@@ -43,7 +44,7 @@ class RunLog {
   void WriteToFile(const std::string& bytes);
 
   FileSystem& files_;
-  std::mutex mutex_;
+  SpinLock lock_;
   std::vector<std::u16string> secrets_;
   std::string pending_;  // lines not yet in the file
   std::unique_ptr<File> file_;

@@ -10,14 +10,12 @@
 namespace vi {
 namespace {
 
-// A named deleter: every use of one Owned<T, Free> must be the same type.
 template <typename T, void (*Free)(T*)>
-struct FreeWith {
+struct Freed {
   void operator()(T* p) const { Free(p); }
 };
-
 template <typename T, void (*Free)(T*)>
-using Owned = std::unique_ptr<T, FreeWith<T, Free>>;
+using Owned = std::unique_ptr<T, Freed<T, Free>>;
 
 class OpenSslSha256 : public Sha256Stream {
  public:
