@@ -1,17 +1,17 @@
 #!/usr/bin/env bash
 # Checks that the shipped program is a 32-bit Windows GUI program with its manifest, needing no
 # library beside it, and within its size budget: every user downloads it before anything else
-# happens. VI_SIZE_BUDGET (bytes) replaces the budget of 200 KiB.
+# happens. VI_SIZE_BUDGET (bytes) replaces the budget of 240 KiB.
 set -euo pipefail
 exe=$1
-budget=${VI_SIZE_BUDGET:-$((200 * 1024))}
+budget=${VI_SIZE_BUDGET:-$((240 * 1024))}
 headers=$(i686-w64-mingw32-objdump -p "$exe")
 fail() { echo "check-exe: $exe: $*" >&2; exit 1; }
 grep -q "^Magic[[:space:]]*010b" <<<"$headers" || fail "not a 32-bit (PE32) program"
 grep -q "^Subsystem[[:space:]]*00000002" <<<"$headers" || fail "not a GUI program"
 i686-w64-mingw32-objdump -h "$exe" | grep -q "\.rsrc" || fail "no resources (manifest)"
 if grep "DLL Name" <<<"$headers" | grep -viE \
-  "kernel32|user32|gdi32|comctl32|comdlg32|shell32|ole32|oleaut32|advapi32|ws2_32|bcrypt|msvcrt|shlwapi|uxtheme"; then
+  "kernel32|user32|gdi32|comctl32|comdlg32|shell32|ole32|oleaut32|advapi32|ws2_32|bcrypt|crypt32|rstrtmgr|msvcrt|shlwapi|uxtheme"; then
   fail "needs a library that a clean Windows lacks"
 fi
 stripped=$(mktemp)

@@ -1,7 +1,5 @@
 #include "core/session/run_log.h"
 
-#include <cstdio>
-
 #include "core/text/convert.h"
 
 namespace vi {
@@ -9,11 +7,23 @@ namespace {
 
 constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
 
+// `value` in decimal with exactly `width` digits (at most 4), zero-padded.
+void AppendDigits(std::string& out, int value, int width) {
+  char digits[4];
+  for (int i = width - 1; i >= 0; --i, value /= 10) digits[i] = static_cast<char>('0' + value % 10);
+  out.append(digits, static_cast<std::size_t>(width));
+}
+
+// "yyyy-mm-dd hh:nn:ss  ", without printf: the program carries no formatted output.
 std::string TimeStamp(const LocalTime& t) {
-  char stamp[32];
-  std::snprintf(stamp, sizeof stamp, "%04d-%02d-%02d %02d:%02d:%02d  ", t.year, t.month, t.day,
-                t.hour, t.minute, t.second);
-  return stamp;
+  std::string stamp;
+  AppendDigits(stamp, t.year, 4);
+  for (const auto& [separator, value] :
+       {std::pair{'-', t.month}, {'-', t.day}, {' ', t.hour}, {':', t.minute}, {':', t.second}}) {
+    stamp.push_back(separator);
+    AppendDigits(stamp, value, 2);
+  }
+  return stamp + "  ";
 }
 
 // Control characters (the log list's drawing codes among them) would garble a text file.
