@@ -32,7 +32,11 @@ class ThroughputBench : public InstallationRunWindow {
   // Seconds from the click on Installation to the message that ends the run: the product of
   // pattern bytes passes its check and then cannot be started.
   double TimeInstallation(std::size_t productSize) {
-    std::filesystem::remove_all(Target());
+    // The refused product may still be held open for a moment after the installer ended.
+    std::error_code held;
+    for (int tries = 0; std::filesystem::remove_all(Target(), held), held && tries < 50; ++tries) {
+      Sleep(100);
+    }
     std::filesystem::create_directories(Target());
     Serve(ServedFiles(productSize), "plain");
     Start();
