@@ -5,7 +5,7 @@
 namespace vi {
 
 void PaintListItem(const DRAWITEMSTRUCT& item, HFONT font, COLORREF textColor, COLORREF backColor,
-                   const DrawListLine& drawLine) {
+                   DrawListLine drawLine) {
   const bool selected = (item.itemState & ODS_SELECTED) != 0;
   {
     GdiCanvas canvas(item.hDC, font, selected ? GetSysColor(COLOR_HIGHLIGHTTEXT) : textColor,

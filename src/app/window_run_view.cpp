@@ -21,17 +21,18 @@ namespace vi {
 
 WindowRunView::WindowRunView(TinstallForm& form) : form_(form), window_(form.Handle()) {}
 
-void ServeRunCall(LPARAM call) { (*reinterpret_cast<const std::function<void()>*>(call))(); }
+void ServeRunCall(LPARAM call) { (*reinterpret_cast<const FunctionRef<void()>*>(call))(); }
 
-void WindowRunView::OnWindowThread(const std::function<void()>& body) {
+void WindowRunView::OnWindowThread(FunctionRef<void()> body) {
   std::exception_ptr error;
-  const std::function<void()> call = [&] {
+  const auto guarded = [&] {
     try {
       body();
     } catch (...) {
       error = std::current_exception();
     }
   };
+  const FunctionRef<void()> call = guarded;
   SendMessageW(window_, kRunCallMessage, 0, reinterpret_cast<LPARAM>(&call));
   if (error) std::rethrow_exception(error);
 }

@@ -5,8 +5,7 @@
 
 #include <windows.h>
 
-#include <functional>
-
+#include "core/function_ref.h"
 #include "core/install/ftp_remote_files.h"
 #include "core/install/run_display.h"
 #include "core/install/run_view.h"
@@ -15,7 +14,7 @@ namespace vi {
 
 class TinstallForm;
 
-// Carries a std::function<void()>* to the window's thread; the window runs it.
+// Carries a FunctionRef<void()>* to the window's thread; the window runs it.
 inline constexpr UINT kRunCallMessage = WM_APP + 1;
 // Posted by the run's thread when the run has ended.
 inline constexpr UINT kRunEndedMessage = WM_APP + 2;
@@ -53,7 +52,7 @@ class WindowRunView : public RunView {
 
  private:
   // Runs `body` on the window's thread and waits for it; an error it throws is thrown here.
-  void OnWindowThread(const std::function<void()>& body);
+  void OnWindowThread(FunctionRef<void()> body);
 
   TinstallForm& form_;  // touched only on the window's thread
   const HWND window_;

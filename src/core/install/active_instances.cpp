@@ -79,7 +79,7 @@ std::u16string ActiveInstancesCaption(std::size_t count) {
   return Decimal(static_cast<std::int64_t>(count)) + u"x active";
 }
 
-bool ConfirmNoActiveInstances(const Path& listFile, FileSystem& files, const AskQuestion& ask) {
+bool ConfirmNoActiveInstances(const Path& listFile, FileSystem& files, AskQuestion ask) {
   const std::u16string prompt = ActiveInstancesPrompt(UiLanguage);
   std::size_t instances = 0;
   for (;;) {

@@ -4,11 +4,11 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <string_view>
 
 #include "core/fs/file_system.h"
+#include "core/function_ref.h"
 #include "core/ui/modal_result.h"
 
 namespace vi {
@@ -29,11 +29,11 @@ std::u16string ActiveInstancesCaption(std::size_t count);
 
 // Shows the ask dialog (OK and No, OK focused, Esc for No) and returns its modal result.
 using AskQuestion =
-    std::function<ModalAnswer(std::u16string_view caption, std::u16string_view message)>;
+    FunctionRef<ModalAnswer(std::u16string_view caption, std::u16string_view message)>;
 
 // Asks in UiLanguage while the list file holds lines: OK reads the file again and asks with the
 // fresh count; any other answer ends the questions. A file that has gone counts as no line; one
 // that cannot be read keeps the last count. The file is deleted at the end. Returns true.
-bool ConfirmNoActiveInstances(const Path& listFile, FileSystem& files, const AskQuestion& ask);
+bool ConfirmNoActiveInstances(const Path& listFile, FileSystem& files, AskQuestion ask);
 
 }  // namespace vi

@@ -37,7 +37,7 @@ FileInUseQuestion FileInUsePrompt(std::uint8_t language, std::u16string_view nam
   return {std::u16string(texts.caption), message};
 }
 
-bool WaitUntilReplaceable(FileSystem& files, const std::vector<Path>& paths, const AskRetry& ask) {
+bool WaitUntilReplaceable(FileSystem& files, const std::vector<Path>& paths, AskRetry ask) {
   for (const Path& path : paths) {
     while (!files.CanReplace(path)) {
       if (!ask(path, files.ProgramsUsing(path))) return false;

@@ -2,11 +2,11 @@
 // Before installed files are replaced: none of them may be held by another program.
 
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <vector>
 
 #include "core/fs/file_system.h"
+#include "core/function_ref.h"
 
 namespace vi {
 
@@ -20,10 +20,10 @@ FileInUseQuestion FileInUsePrompt(std::uint8_t language, std::u16string_view nam
                                   const std::vector<std::u16string>& programs);
 
 // Asks whether to try again after a file turned out to be in use; true for Retry.
-using AskRetry = std::function<bool(const Path& file, std::vector<std::u16string> programs)>;
+using AskRetry = FunctionRef<bool(const Path& file, std::vector<std::u16string> programs)>;
 
 // Checks the files in order; while one is held, asks. True once every file can be replaced,
 // false when the user cancelled.
-bool WaitUntilReplaceable(FileSystem& files, const std::vector<Path>& paths, const AskRetry& ask);
+bool WaitUntilReplaceable(FileSystem& files, const std::vector<Path>& paths, AskRetry ask);
 
 }  // namespace vi

@@ -13,7 +13,8 @@
 namespace vi {
 namespace {
 
-// Winsock is started once per network object and stays up while any of its connections lives.
+// One use of Winsock: the network object and each of its connections hold one, so Winsock stays
+// up while any of them lives (the system counts the starts).
 class WinsockSession {
  public:
   WinsockSession() {
@@ -89,12 +90,8 @@ NetworkError ErrorOf(int code) {
 
 class WinsockConnection : public TcpConnection {
  public:
-  WinsockConnection(std::shared_ptr<WinsockSession> session, SocketHandle socket, std::string peer,
-                    const CancelToken* cancel)
-      : session_(std::move(session)),
-        socket_(std::move(socket)),
-        peer_(std::move(peer)),
-        cancel_(cancel) {}
+  WinsockConnection(SocketHandle socket, std::string peer, const CancelToken* cancel)
+      : socket_(std::move(socket)), peer_(std::move(peer)), cancel_(cancel) {}
 
   void SendAll(std::string_view bytes, milliseconds idle) override {
     while (!bytes.empty()) {
@@ -133,7 +130,7 @@ class WinsockConnection : public TcpConnection {
   std::string PeerAddress() const override { return peer_; }
 
  private:
-  std::shared_ptr<WinsockSession> session_;
+  const WinsockSession session_;  // closes after the socket
   SocketHandle socket_;
   std::string peer_;
   const CancelToken* cancel_;
@@ -199,8 +196,7 @@ class WinsockNetwork : public Network {
       SocketHandle socket = Dial(*address, Deadline(timeout), cancel, error);
       if (socket) {
         return std::make_unique<WinsockConnection>(
-            session_, std::move(socket), NumericHost(address->ai_addr, address->ai_addrlen),
-            cancel);
+            std::move(socket), NumericHost(address->ai_addr, address->ai_addrlen), cancel);
       }
     }
     if (error == WSAETIMEDOUT) throw NetworkError::ConnectTimeout(timeout);
@@ -208,7 +204,7 @@ class WinsockNetwork : public Network {
   }
 
  private:
-  std::shared_ptr<WinsockSession> session_ = std::make_shared<WinsockSession>();
+  const WinsockSession session_;
 };
 
 }  // namespace
