@@ -16,10 +16,11 @@ class FunctionRef;
 template <typename Result, typename... Args>
 class FunctionRef<Result(Args...)> {
  public:
+  // Implicit, as std::function's constructor.
   template <typename Callable>
-  requires(!std::is_same_v<std::remove_cvref_t<Callable>, FunctionRef> &&
-           std::is_invocable_r_v<Result, Callable&, Args...>) FunctionRef(Callable&& callable)
-  noexcept  // implicit, as std::function's
+  FunctionRef(Callable&& callable) noexcept
+      requires(!std::is_same_v<std::remove_cvref_t<Callable>, FunctionRef> &&
+               std::is_invocable_r_v<Result, Callable&, Args...>)
       : callable_(const_cast<void*>(static_cast<const void*>(std::addressof(callable)))),
         call_([](void* callable, Args... args) -> Result {
           return std::invoke(*static_cast<std::remove_reference_t<Callable>*>(callable),
