@@ -1,5 +1,6 @@
 #include "ui/installation_run_window.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <fstream>
 #include <sstream>
@@ -105,7 +106,8 @@ void InstallationRunWindow::TearDown() {
 void InstallationRunWindow::Serve(const std::map<std::string, std::string>& files,
                                   const std::string& fault) {
   const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-  const std::string user = fault + "-ui-" + test->name();
+  std::string user = fault + "-ui-" + test->name();
+  std::replace(user.begin(), user.end(), '/', '-');  // a case of a table of tests
   home_ = kServerDir / "root" / user;
   fs::remove_all(home_);
   fs::create_directories(home_);

@@ -127,7 +127,7 @@ class LocalFaultRun : public InstallationRunWindow {
 
   // Moves the target folder to a drive that tools/with-test-drives.sh maps: the installer sees
   // `letter`, the test writes through `writableLetter`. Skips the test where it is not mapped.
-  bool UseTestDrive(wchar_t letter, wchar_t writableLetter) {
+  void UseTestDrive(wchar_t letter, wchar_t writableLetter) {
     const std::wstring name = fs::path(Target()).parent_path().filename().wstring();
     const fs::path root{std::wstring{letter, L':', L'\\'}};
     const fs::path writableRoot{std::wstring{writableLetter, L':', L'\\'}};
@@ -138,9 +138,8 @@ class LocalFaultRun : public InstallationRunWindow {
     writable_ = writableRoot / name;
     fs::create_directories(writable_);
     target_ = root / name;
-    EXPECT_TRUE(fs::is_directory(target_))
+    ASSERT_TRUE(fs::is_directory(target_))
         << "drive " << char(letter) << ": shows " << char(writableLetter) << ": ";
-    return !HasFailure();
   }
 
   // Where the test writes into the target folder.
@@ -197,7 +196,8 @@ class StoppingFaultRun : public LocalFaultRun, public ::testing::WithParamInterf
  public:
   // The drive has room when the folder is checked, and is full before the library has come.
   void FillTheDriveBeforeTheDownload() {
-    if (!UseTestDrive(L'T', L'T')) return;
+    UseTestDrive(L'T', L'T');
+    if (IsSkipped() || HasFatalFailure()) return;
     InstallOldVersion();
     before_ = Contents();
     auto served = ServedFiles();
@@ -214,7 +214,8 @@ class StoppingFaultRun : public LocalFaultRun, public ::testing::WithParamInterf
   // The new files arrive, but there is no room left for the dated copy of a large
   // configuration file.
   void FillTheDriveBeforeTheDatedCopies() {
-    if (!UseTestDrive(L'T', L'T')) return;
+    UseTestDrive(L'T', L'T');
+    if (IsSkipped() || HasFatalFailure()) return;
     InstallOldVersion();
     WriteBytes(Writable() / "dialBook.txt", PatternBytes(3 * kMiB, 9));
     before_ = Contents();
@@ -239,7 +240,8 @@ class StoppingFaultRun : public LocalFaultRun, public ::testing::WithParamInterf
 
   // A read-only medium: the folder refuses every change, to any user.
   void InstallIntoAReadOnlyFolder() {
-    if (!UseTestDrive(L'R', L'W')) return;
+    UseTestDrive(L'R', L'W');
+    if (IsSkipped() || HasFatalFailure()) return;
     InstallOldVersion();
     before_ = Contents();
     Serve(ServedFiles(), "plain");
