@@ -44,4 +44,4 @@ else
 fi
 bash tools/check-exe.sh build/win32/src/app/VeltranoInst.exe
 echo "== Windows unit and window tests under Wine ($VI_WINE_BUILD)"
-(cd "$test_build" && bash "$root/tools/with-small-drive.sh" ctest --output-on-failure)
+(cd "$test_build" && bash "$root/tools/with-test-drives.sh" ctest --output-on-failure)

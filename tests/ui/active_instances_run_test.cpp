@@ -13,7 +13,6 @@
 #include "core/ask/ask_layout.h"
 #include "core/install/active_instances.h"
 #include "ui/installation_run_window.h"
-#include "ui/process_windows.h"
 #include "ui/window_driver.h"
 
 namespace vi::ui {
@@ -37,18 +36,6 @@ class ActiveInstancesRun : public InstallationRunWindow {
  protected:
   fs::path ListFile() const { return Target() / "VELul.txt"; }
   void WriteList(const std::string& content) { WriteBytes(ListFile(), content); }
-
-  // The question shown other than `previous`, waited for at most `milliseconds`.
-  HWND WaitForQuestion(HWND previous = nullptr, DWORD milliseconds = 30000) {
-    HWND form = nullptr;
-    WaitUntil(
-        [&] {
-          form = WaitForProcessWindow(installer_->ProcessId(), ask_ids::kAskFormClass, 0);
-          return form != nullptr && form != previous;
-        },
-        milliseconds);
-    return form != previous ? form : nullptr;
-  }
 
   // The run went on after the questions: the product was installed and started, the window
   // closed, and the list file is gone.

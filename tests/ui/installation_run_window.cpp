@@ -1,10 +1,12 @@
 #include "ui/installation_run_window.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
 
+#include "app/ask_ids.h"
 #include "ui/process_windows.h"
 #include "ui/scratch_folders.h"
 #include "ui/window_driver.h"
@@ -88,8 +90,9 @@ void InstallationRunWindow::SetUp() {
   ASSERT_TRUE(portFile >> port_) << "the FTP test server is not running (CTest fixture "
                                     "ftp_server)";
   base_ = TemporaryFolderName(L"vi-run-");
+  target_ = base_ / "target";
   fs::create_directories(base_ / "program");
-  fs::create_directories(base_ / "target");
+  fs::create_directories(target_);
   fs::copy_file(ProgramBesideThisOne(L"VeltranoInst.exe"), base_ / "program" / "VeltranoInst.exe");
 }
 
@@ -103,7 +106,8 @@ void InstallationRunWindow::TearDown() {
 void InstallationRunWindow::Serve(const std::map<std::string, std::string>& files,
                                   const std::string& fault) {
   const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-  const std::string user = fault + "-ui-" + test->name();
+  std::string user = fault + "-ui-" + test->name();
+  std::replace(user.begin(), user.end(), '/', '-');  // a case of a table of tests
   home_ = kServerDir / "root" / user;
   fs::remove_all(home_);
   fs::create_directories(home_);
@@ -157,6 +161,23 @@ HWND InstallationRunWindow::WaitForDialog(DWORD milliseconds) {
   return WaitForProcessWindow(installer_->ProcessId(), kMessageBoxClass, milliseconds);
 }
 
+HWND InstallationRunWindow::WaitForQuestion(HWND previous, DWORD milliseconds) {
+  HWND form = nullptr;
+  WaitUntil(
+      [&] {
+        form = WaitForProcessWindow(installer_->ProcessId(), ask_ids::kAskFormClass, 0);
+        return form != nullptr && form != previous;
+      },
+      milliseconds);
+  return form != previous ? form : nullptr;
+}
+
+void InstallationRunWindow::WaitForTheRunToEnd() {
+  ASSERT_TRUE(WaitUntil([&] { return IsWindowEnabled(Control(ids::kDirEd)); }, 10000))
+      << Diagnosis();
+  Send(window_, WM_NULL);  // and has finished with the window
+}
+
 std::string InstallationRunWindow::Diagnosis() {
   std::wstring text = L"log:";
   for (const std::wstring& line : ListLines(Control(ids::kLbox))) text += L"\n  " + line;
@@ -173,6 +194,12 @@ std::vector<std::string> InstallationRunWindow::TargetNames() const {
     names.push_back(entry.path().filename().string());
   }
   return names;
+}
+
+std::map<std::string, std::string> InstallationRunWindow::Contents() const {
+  std::map<std::string, std::string> contents;
+  for (const std::string& name : TargetNames()) contents[name] = ReadBytes(Target() / name);
+  return contents;
 }
 
 std::string InstallationRunWindow::DatedCopy(const std::string& base) const {

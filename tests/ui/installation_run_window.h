@@ -41,7 +41,8 @@ class InstallationRunWindow : public ::testing::Test {
   void SetUp() override;
   void TearDown() override;
 
-  std::filesystem::path Target() const { return base_ / "target"; }
+  // The target folder, base_ / "target" unless a test chose another.
+  std::filesystem::path Target() const { return target_; }
   std::wstring TargetText() const { return Target().wstring(); }
 
   // Serves `files` with their list signed by the test's vendor key to a user of the given
@@ -61,9 +62,15 @@ class InstallationRunWindow : public ::testing::Test {
   HWND Control(int id) const { return GetDlgItem(window_, id); }
   // A message box of the installer, waited for at most `milliseconds`.
   HWND WaitForDialog(DWORD milliseconds);
+  // The ask dialog shown other than `previous`, waited for at most `milliseconds`.
+  HWND WaitForQuestion(HWND previous = nullptr, DWORD milliseconds = 30000);
+  // Waits until the run has ended: the window has handed the folder field back.
+  void WaitForTheRunToEnd();
   // What the window shows, for a failure message: its log and any open dialog's text.
   std::string Diagnosis();
   std::vector<std::string> TargetNames() const;
+  // Every file of the target folder by name, with its bytes.
+  std::map<std::string, std::string> Contents() const;
   // The name of the dated copy of the configuration file `base`; empty when there is none.
   std::string DatedCopy(const std::string& base) const;
   // Runs an installation from a server that lacks paneSet.txt and returns the stop message it
@@ -79,7 +86,7 @@ class InstallationRunWindow : public ::testing::Test {
 
   VendorKey vendor_;
   unsigned port_ = 0;
-  std::filesystem::path base_, home_;
+  std::filesystem::path base_, target_, home_;
   std::optional<InstallerProcess> installer_;
   HWND window_{};
 };

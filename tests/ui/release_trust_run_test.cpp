@@ -11,7 +11,6 @@
 #include "app/ask_ids.h"
 #include "platform/win32/handles.h"
 #include "ui/installation_run_window.h"
-#include "ui/process_windows.h"
 #include "ui/window_driver.h"
 
 namespace vi::ui {
@@ -24,30 +23,6 @@ class ReleaseTrustRun : public InstallationRunWindow {
   void InstallOldVersion() {
     for (const std::string& name : kInstallNames) WriteBytes(Target() / name, "old " + name);
     before_ = Contents();
-  }
-
-  std::map<std::string, std::string> Contents() const {
-    std::map<std::string, std::string> contents;
-    for (const std::string& name : TargetNames()) contents[name] = ReadBytes(Target() / name);
-    return contents;
-  }
-
-  HWND WaitForQuestion(DWORD milliseconds = 30000) {
-    HWND form = nullptr;
-    WaitUntil(
-        [&] {
-          form = WaitForProcessWindow(installer_->ProcessId(), ask_ids::kAskFormClass, 0);
-          return form != nullptr;
-        },
-        milliseconds);
-    return form;
-  }
-
-  // The run has ended once the window has handed the folder field back.
-  void WaitForTheRunToEnd() {
-    ASSERT_TRUE(WaitUntil([&] { return IsWindowEnabled(Control(ids::kDirEd)); }, 10000))
-        << Diagnosis();
-    Send(window_, WM_NULL);
   }
 
   std::map<std::string, std::string> before_;

@@ -138,6 +138,18 @@ TEST_F(ConfirmNoActiveInstancesTest, AsksWithFreshCountUntilListIsEmpty) {
   EXPECT_FALSE(files.Exists(kList));
 }
 
+// A damaged list of many megabytes is counted over its start only: four-byte lines up to the
+// limit.
+TEST_F(ConfirmNoActiveInstancesTest, OnlyTheStartOfAHugeListIsCounted) {
+  std::string list;
+  while (list.size() < 8 * kMaxActiveInstancesList) list += "pc\r\n";
+  files.files[kList] = list;
+  EXPECT_TRUE(Confirm({ModalAnswer::No}));
+  EXPECT_EQ(captions,
+            std::vector<std::u16string>{ActiveInstancesCaption(kMaxActiveInstancesList / 4)});
+  EXPECT_FALSE(files.Exists(kList));
+}
+
 TEST_F(ConfirmNoActiveInstancesTest, OkRepeatsTheQuestionWhileLinesRemain) {
   files.files[kList] = "a\nb\n";
   EXPECT_TRUE(Confirm({ModalAnswer::Ok, ModalAnswer::Ok, ModalAnswer::Ok, ModalAnswer::No}));

@@ -71,6 +71,7 @@ class CopyFileVerifiedTest : public ::testing::Test {
   BentFileSystem files{*local};
   RecordingHost host;
   ScratchFolder folder;
+  std::vector<Path> copies;  // the dated copies a backup began
 };
 
 TEST_F(CopyFileVerifiedTest, CopiesEveryByte) {
@@ -188,23 +189,25 @@ TEST(BackupTimeStamp, IsTwoDigitsEachWithABlankInFront) {
 TEST_F(CopyFileVerifiedTest, BackupMakesADatedCopyWithTheOldTime) {
   folder.Write("runArgs.txt", "old arguments");
   fs::last_write_time(folder.native("runArgs.txt"), FileTime(1623752431));
-  BackupConfigFile(files, host, folder.path() + u"\\", u"runArgs");
+  BackupConfigFile(files, host, folder.path() + u"\\", u"runArgs", copies);
   EXPECT_EQ(folder.Read("runArgs 251125-143005.txt"), "old arguments");
   EXPECT_EQ(fs::last_write_time(folder.native("runArgs 251125-143005.txt")), FileTime(1623752430));
   EXPECT_EQ(folder.Read("runArgs.txt"), "old arguments");
   EXPECT_TRUE(host.messages.empty());
+  EXPECT_EQ(copies, std::vector<Path>{folder.path(u"runArgs 251125-143005.txt")});
 }
 
 TEST_F(CopyFileVerifiedTest, BackupOfAMissingFileDoesNothing) {
-  BackupConfigFile(files, host, folder.path() + u"\\", u"paneSet");
+  BackupConfigFile(files, host, folder.path() + u"\\", u"paneSet", copies);
   EXPECT_TRUE(folder.Names().empty());
   EXPECT_TRUE(host.messages.empty());
+  EXPECT_TRUE(copies.empty());
 }
 
 TEST_F(CopyFileVerifiedTest, BackupCutsTheNameTo50Characters) {
   const std::string name50(50, 'c');
   folder.Write(name50 + ".txt", "fifty");
-  BackupConfigFile(files, host, folder.path() + u"\\", Utf8ToUtf16(name50 + "0123456789"));
+  BackupConfigFile(files, host, folder.path() + u"\\", Utf8ToUtf16(name50 + "0123456789"), copies);
   EXPECT_EQ(folder.Read(name50 + " 251125-143005.txt"), "fifty");
   EXPECT_EQ(folder.Names().size(), 2u);
 }

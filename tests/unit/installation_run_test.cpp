@@ -425,8 +425,7 @@ TEST_F(InstallationRunTest, ADatedCopyThatFailsKeepsEveryFileAsItWas) {
     EXPECT_FALSE(succeeded);
     EXPECT_EQ(view.log.lines.at(9), u"> /dialBook.txt") << c.what;
     EXPECT_NE(view.log.lines.at(10).find(c.reasonPart), Path::npos) << c.what;
-    for (const std::string& name : kInstallNames) EXPECT_EQ(folder.Read(name), OldContent(name));
-    EXPECT_TRUE(TemporaryFiles().empty());
+    ExpectFolderAsBefore();  // no dated copy either, whole or in part
     EXPECT_FALSE(remote.connected);
   }
 }
@@ -440,10 +439,22 @@ TEST_F(InstallationRunTest, AReplacementThatFailsHalfWayPutsEveryReplacedFileBac
   };
   EXPECT_EQ(Run(), RunOutcome::Stopped);
   EXPECT_FALSE(succeeded);
-  for (const std::string& name : kInstallNames) EXPECT_EQ(folder.Read(name), OldContent(name));
-  EXPECT_TRUE(TemporaryFiles().empty());
+  ExpectFolderAsBefore();  // the dated copies gone again
   EXPECT_EQ(view.log.lines.end()[-2], u"> /dialBook.txt");
   EXPECT_EQ(view.log.lines.back(), u">   \"Zugriff verweigert\"");
+  EXPECT_TRUE(view.Did("stop message"));
+}
+
+TEST_F(InstallationRunTest, AReadOnlyInstalledFileIsNamedAndNothingIsCopiedOrReplaced) {
+  InstallOldVersion();
+  fs::permissions(folder.native("dialBook.txt"),
+                  fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                  fs::perm_options::remove);
+  EXPECT_EQ(Run(), RunOutcome::Stopped);
+  EXPECT_FALSE(succeeded);
+  ExpectFolderAsBefore();
+  EXPECT_EQ(view.log.lines.end()[-2], u"> /dialBook.txt");
+  EXPECT_EQ(view.log.lines.back(), u">   \"Die Datei ist schreibgeschützt.\"");
   EXPECT_TRUE(view.Did("stop message"));
 }
 
@@ -557,6 +568,13 @@ TEST_F(InstallationRunTest, ProgressNamesEachFileAndItsBytes) {
   const auto size = static_cast<std::int64_t>(NewContent("Sentinel_uninstall.exe").size());
   EXPECT_EQ(last.received, size);
   EXPECT_EQ(last.size, size);
+}
+
+TEST_F(InstallationRunTest, AFolderGoneBeforeTheDownloadIsNamedAndNotMadeAgain) {
+  view.folder = Dir() + u"gone\\";
+  EXPECT_EQ(BrokenOff(), u"Der Zielordner \"" + Dir() + u"gone\\\" ist nicht vorhanden.");
+  EXPECT_TRUE(remote.calls.empty());
+  EXPECT_TRUE(folder.Names().empty());
 }
 
 TEST_F(InstallationRunTest, AnEmptyFolderFieldTouchesNothing) {

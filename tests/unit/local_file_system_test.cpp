@@ -66,6 +66,17 @@ TEST_F(LocalFileSystemTest, ReadAllTellsMissingFromPresent) {
   EXPECT_EQ(content, std::string("a\0b", 3));
 }
 
+TEST_F(LocalFileSystemTest, ReadAtMostStopsAtTheLimit) {
+  const std::string bytes = "0123456789" + std::string(40000, 'x');
+  folder.Write("a.txt", bytes);
+  for (const std::size_t limit :
+       {std::size_t{0}, std::size_t{3}, std::size_t{16385}, bytes.size(), bytes.size() + 1}) {
+    std::string content;
+    EXPECT_EQ(files->ReadAtMost(folder.path(u"a.txt"), limit, content), ReadResult::Ok);
+    EXPECT_EQ(content, bytes.substr(0, limit)) << limit;
+  }
+}
+
 TEST_F(LocalFileSystemTest, ReplaceMovesOverAnExistingFile) {
   folder.Write("new.part", "new");
   folder.Write("target", "old");

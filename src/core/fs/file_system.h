@@ -62,7 +62,11 @@ class FileSystem {
   // while it is open. Throws on failure, also when the name is taken.
   virtual std::unique_ptr<File> CreateNew(const Path& path) = 0;
   // The whole content, or why there is none.
-  virtual ReadResult ReadAll(const Path& path, std::string& content) = 0;
+  ReadResult ReadAll(const Path& path, std::string& content) {
+    return ReadAtMost(path, std::string::npos, content);
+  }
+  // The first `limit` bytes of the content (all of a shorter file), or why there are none.
+  virtual ReadResult ReadAtMost(const Path& path, std::size_t limit, std::string& content) = 0;
 
   virtual bool Exists(const Path& path) = 0;
   // Nothing when the file is missing or cannot be looked at.

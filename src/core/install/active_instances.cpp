@@ -84,7 +84,7 @@ bool ConfirmNoActiveInstances(const Path& listFile, FileSystem& files, AskQuesti
   std::size_t instances = 0;
   for (;;) {
     std::string content;
-    switch (files.ReadAll(listFile, content)) {
+    switch (files.ReadAtMost(listFile, kMaxActiveInstancesList, content)) {
       case ReadResult::Ok:
         instances = CountTextLines(content);
         break;

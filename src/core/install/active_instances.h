@@ -15,6 +15,9 @@ namespace vi {
 
 // The product's list of active instances in its folder, one line per instance.
 inline constexpr std::u16string_view kActiveInstancesFile = u"VELul.txt";
+// The most of the list that is read: the product writes a short line per running copy, so a
+// longer list is damaged, and its start tells enough to ask.
+inline constexpr std::size_t kMaxActiveInstancesList = 1 << 20;
 
 // Lines of a text file's content. A byte-order mark selects UTF-8 or UTF-16 (little or big
 // endian); other content is single-byte text. A line ends at CR LF, CR or LF; a break at the end
@@ -33,7 +36,8 @@ using AskQuestion =
 
 // Asks in UiLanguage while the list file holds lines: OK reads the file again and asks with the
 // fresh count; any other answer ends the questions. A file that has gone counts as no line; one
-// that cannot be read keeps the last count. The file is deleted at the end. Returns true.
+// that cannot be read keeps the last count; only its first kMaxActiveInstancesList bytes count.
+// The file is deleted at the end. Returns true.
 bool ConfirmNoActiveInstances(const Path& listFile, FileSystem& files, AskQuestion ask);
 
 }  // namespace vi

@@ -62,11 +62,12 @@ std::u16string BackupTimeStamp(const LocalTime& time) {
 }
 
 bool BackupConfigFile(FileSystem& files, CopyHost& host, const Path& folder,
-                      std::u16string_view name) {
+                      std::u16string_view name, std::vector<Path>& copies) {
   const std::u16string_view base = name.substr(0, kMaxConfigName);
   const Path source = folder + std::u16string(base) + u".txt";
   const Path destination = folder + std::u16string(base) + BackupTimeStamp(files.Now()) + u".txt";
   if (!files.Exists(source)) return true;
+  copies.push_back(destination);
   return CopyFileVerified(files, host, source, destination, 1, true);
 }
 

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/error.h"
 #include "core/fs/file_system.h"
@@ -42,8 +43,9 @@ std::u16string BackupTimeStamp(const LocalTime& time);
 // modification time. The folder ends with a backslash; a name longer than 50 characters is cut
 // to 50. True when the copy is complete or there is no file to copy; false when the file exists
 // but its copy was not made in full (it cannot be opened, or the sizes differ): then the file
-// must not be replaced.
+// must not be replaced. The copy's path is added to `copies` before anything is written, so
+// that a run which replaces nothing can take every copy it began away again.
 bool BackupConfigFile(FileSystem& files, CopyHost& host, const Path& folder,
-                      std::u16string_view name);
+                      std::u16string_view name, std::vector<Path>& copies);
 
 }  // namespace vi

@@ -45,6 +45,10 @@ RunOutcome InstallationRun::Execute() {
   }
   if (cancel_.Cancelled()) return RunOutcome::Cancelled;
   if (!InstalledFilesReplaceable()) return RunOutcome::ProductInUse;
+  // The folder may have gone since it was chosen; it is not made again behind the user's back.
+  if (!files_.IsDirectory(folder_)) {
+    throw InstallerError(u"Der Zielordner \"" + folder_ + u"\" ist nicht vorhanden.");
+  }
 
   view_.SetStartEnabled(false);
   runSucceeded_ = true;
@@ -169,25 +173,49 @@ void InstallationRun::Install() {
     replacements.push_back({staged.staging->path(), destination});
   }
   if (!Replaceable(installed)) throw FilesStillInUse{};
-  if (!BackUpConfigFiles()) {
-    runSucceeded_ = false;
-    return;
+  runSucceeded_ = AllWritable(installed) && BackUpAndReplace(replacements);
+  if (runSucceeded_) {
+    for (Staged& staged : staged_) staged.staging->Release();
   }
-  try {
-    ReplaceAll(files_, crypto_, replacements);
-  } catch (const ReplacementFailed& failure) {
-    LogFailure(failure.destination.substr(folder_.size()), failure.reason);
-    runSucceeded_ = false;
-    return;
-  }
-  for (Staged& staged : staged_) staged.staging->Release();
 }
 
-bool InstallationRun::BackUpConfigFiles() {
+bool InstallationRun::AllWritable(const std::vector<Path>& installed) {
+  for (const Path& path : installed) {
+    // Nobody else holds the file now, so only its read-only mark can keep it from opening.
+    if (!files_.OpenExisting(path)) {
+      LogFailure(path.substr(folder_.size()), u"Die Datei ist schreibgeschützt.");
+      return false;
+    }
+  }
+  return true;
+}
+
+bool InstallationRun::BackUpAndReplace(const std::vector<Replacement>& replacements) {
+  // The dated copies of a run that replaces nothing would only repeat the files that stay.
+  std::vector<Path> copies;
+  const auto removeCopies = [&] {
+    for (const Path& copy : copies) files_.Remove(copy);
+  };
+  try {
+    if (BackUpConfigFiles(copies)) {
+      ReplaceAll(files_, crypto_, replacements);
+      return true;
+    }
+  } catch (const ReplacementFailed& failure) {
+    LogFailure(failure.destination.substr(folder_.size()), failure.reason);
+  } catch (...) {
+    removeCopies();
+    throw;
+  }
+  removeCopies();
+  return false;
+}
+
+bool InstallationRun::BackUpConfigFiles(std::vector<Path>& copies) {
   for (const Staged& staged : staged_) {
     if (staged.file.backupName.empty()) continue;
     try {
-      if (!BackupConfigFile(files_, view_, folder_, staged.file.backupName)) {
+      if (!BackupConfigFile(files_, view_, folder_, staged.file.backupName, copies)) {
         throw InstallerError(u"Die datierte Kopie ist nicht vollständig; die Datei bleibt.");
       }
     } catch (const InstallerError& error) {

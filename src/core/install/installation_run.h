@@ -9,6 +9,7 @@
 
 #include "core/fs/file_system.h"
 #include "core/install/install_files.h"
+#include "core/install/release_replacement.h"
 #include "core/install/remote_files.h"
 #include "core/install/run_view.h"
 #include "core/install/settings.h"
@@ -61,7 +62,12 @@ class InstallationRun {
   bool StageAll();
   void Stage(int index, const InstallFile& file);
   void Install();
-  bool BackUpConfigFiles();
+  // False, after logging the first, when an installed file is marked read-only.
+  bool AllWritable(const std::vector<Path>& installed);
+  // Makes the dated copies, then puts the staged files in place. False, after logging why,
+  // when that failed: the folder then holds what it held before, without the dated copies.
+  bool BackUpAndReplace(const std::vector<Replacement>& replacements);
+  bool BackUpConfigFiles(std::vector<Path>& copies);
   bool ProductIsGenuine();
   // Why the product's program in the folder is not the one this run verified against the list;
   // nothing when it is.

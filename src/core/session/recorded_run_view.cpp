@@ -25,7 +25,9 @@ bool RecordedRunView::ConfirmNoActiveInstances(Path listFile) {
   if (!mode_.unattended) return window_.ConfirmNoActiveInstances(std::move(listFile));
   std::string content;
   const std::size_t instances =
-      files_.ReadAll(listFile, content) == ReadResult::Ok ? CountTextLines(content) : 0;
+      files_.ReadAtMost(listFile, kMaxActiveInstancesList, content) == ReadResult::Ok
+          ? CountTextLines(content)
+          : 0;
   if (instances > 0) {
     log_.Write(listFile + u" lists " + Decimal(static_cast<std::int64_t>(instances)) +
                u" active instance(s): Veltrano is in use, nothing is changed");

@@ -5,6 +5,7 @@
 #include <sys/statvfs.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <ctime>
@@ -101,14 +102,14 @@ class PosixFileSystem : public FileSystem {
     return std::make_unique<PosixFile>(fd);
   }
 
-  ReadResult ReadAll(const Path& path, std::string& content) override {
+  ReadResult ReadAtMost(const Path& path, std::size_t limit, std::string& content) override {
     Descriptor fd(::open(NativePath(path).c_str(), O_RDONLY | O_CLOEXEC));
     if (!fd)
       return errno == ENOENT || errno == ENOTDIR ? ReadResult::Missing : ReadResult::Unreadable;
     std::string text;
     char buffer[16384];
-    for (;;) {
-      const ssize_t got = ::read(fd.get(), buffer, sizeof buffer);
+    while (text.size() < limit) {
+      const ssize_t got = ::read(fd.get(), buffer, std::min(sizeof buffer, limit - text.size()));
       if (got < 0 && errno == EINTR) continue;
       if (got < 0) return ReadResult::Unreadable;
       if (got == 0) break;

@@ -105,7 +105,7 @@ class Win32FileSystem : public FileSystem {
     return std::make_unique<Win32File>(std::move(file));
   }
 
-  ReadResult ReadAll(const Path& path, std::string& content) override {
+  ReadResult ReadAtMost(const Path& path, std::size_t limit, std::string& content) override {
     // Read with writers shut out, so a half-written file is never taken.
     FileHandle file(CreateFileW(Wide(path), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                                 FILE_ATTRIBUTE_NORMAL, nullptr));
@@ -117,10 +117,10 @@ class Win32FileSystem : public FileSystem {
     }
     std::string text;
     char buffer[16384];
-    for (;;) {
+    while (text.size() < limit) {
       DWORD got = 0;
-      if (!ReadFile(file.get(), buffer, sizeof buffer, &got, nullptr))
-        return ReadResult::Unreadable;
+      const DWORD wanted = static_cast<DWORD>(std::min(sizeof buffer, limit - text.size()));
+      if (!ReadFile(file.get(), buffer, wanted, &got, nullptr)) return ReadResult::Unreadable;
       if (got == 0) break;
       text.append(buffer, got);
     }

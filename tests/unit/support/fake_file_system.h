@@ -58,10 +58,10 @@ class FakeFileSystem : public FileSystem {
     return Create(path);
   }
 
-  ReadResult ReadAll(const Path& path, std::string& content) override {
+  ReadResult ReadAtMost(const Path& path, std::size_t limit, std::string& content) override {
     if (!files.contains(path)) return ReadResult::Missing;
     if (locked.contains(path)) return ReadResult::Unreadable;
-    content = files[path];
+    content = files[path].substr(0, limit);
     return ReadResult::Ok;
   }
 

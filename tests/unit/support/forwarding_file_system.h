@@ -14,8 +14,8 @@ class ForwardingFileSystem : public FileSystem {
   }
   std::unique_ptr<File> Create(const Path& path) override { return inner_.Create(path); }
   std::unique_ptr<File> CreateNew(const Path& path) override { return inner_.CreateNew(path); }
-  ReadResult ReadAll(const Path& path, std::string& content) override {
-    return inner_.ReadAll(path, content);
+  ReadResult ReadAtMost(const Path& path, std::size_t limit, std::string& content) override {
+    return inner_.ReadAtMost(path, limit, content);
   }
   bool Exists(const Path& path) override { return inner_.Exists(path); }
   std::optional<FileStamp> StampOf(const Path& path) override { return inner_.StampOf(path); }
