@@ -13,7 +13,7 @@
 #include "app/wide_text.h"
 #include "app/window_run_view.h"
 #include "core/error.h"
-#include "core/window/language.h"
+#include "core/language/language.h"
 
 namespace vi {
 

@@ -23,8 +23,8 @@ namespace fs = std::filesystem;
 using Lines = std::vector<std::wstring>;
 
 // The prompt of the language, one list line per field.
-Lines PromptLines(std::uint8_t language) {
-  std::u16string message = ActiveInstancesPrompt(language);
+Lines PromptLines(int position) {
+  std::u16string message = ActiveInstancesPrompt(LanguageAt(position));
   Lines lines;
   while (!message.empty()) {
     const std::u16string line = SplitFirstField(message);

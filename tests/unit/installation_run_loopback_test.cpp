@@ -65,7 +65,7 @@ class InstallationRunLoopback : public FtpServerTest {
     FtpRemoteFiles remote(
         *network, {.connectTimeout = milliseconds(5000), .idleTimeout = idle, .cancel = &cancel},
         [this](const RetryNotice& notice) {
-          view.AddLogLine(RetryLine(notice, 2));
+          view.AddLogLine(RetryLine(notice, Language::English));
           if (afterRetryLine) afterRetryLine();
         },
         retry);

@@ -3,12 +3,12 @@
 // wherever it runs, for as long as the product's list of active instances holds lines.
 
 #include <cstddef>
-#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
 
 #include "core/fs/file_system.h"
+#include "core/language/language.h"
 #include "core/ui/modal_result.h"
 
 namespace vi {
@@ -22,7 +22,7 @@ inline constexpr std::u16string_view kActiveInstancesFile = u"VELul.txt";
 std::size_t CountTextLines(std::string_view content);
 
 // The question and, in smaller type, the answer hint: two markup lines joined by FieldSeparator.
-std::u16string ActiveInstancesPrompt(std::uint8_t language);
+std::u16string ActiveInstancesPrompt(Language language);
 
 // "<count>x active", the same in every language.
 std::u16string ActiveInstancesCaption(std::size_t count);
@@ -31,9 +31,10 @@ std::u16string ActiveInstancesCaption(std::size_t count);
 using AskQuestion =
     std::function<ModalAnswer(std::u16string_view caption, std::u16string_view message)>;
 
-// Asks in UiLanguage while the list file holds lines: OK reads the file again and asks with the
-// fresh count; any other answer ends the questions. A file that has gone counts as no line; one
-// that cannot be read keeps the last count. The file is deleted at the end. Returns true.
-bool ConfirmNoActiveInstances(const Path& listFile, FileSystem& files, const AskQuestion& ask);
+// Asks in the language while the list file holds lines: OK reads the file again and asks with
+// the fresh count; any other answer ends the questions. A file that has gone counts as no line;
+// one that cannot be read keeps the last count. The file is deleted at the end. Returns true.
+bool ConfirmNoActiveInstances(const Path& listFile, Language language, FileSystem& files,
+                              const AskQuestion& ask);
 
 }  // namespace vi

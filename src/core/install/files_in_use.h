@@ -1,12 +1,12 @@
 #pragma once
 // Before installed files are replaced: none of them may be held by another program.
 
-#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "core/fs/file_system.h"
+#include "core/language/language.h"
 
 namespace vi {
 
@@ -16,7 +16,7 @@ struct FileInUseQuestion {
   std::u16string caption;
   std::u16string message;
 };
-FileInUseQuestion FileInUsePrompt(std::uint8_t language, std::u16string_view name,
+FileInUseQuestion FileInUsePrompt(Language language, std::u16string_view name,
                                   const std::vector<std::u16string>& programs);
 
 // Asks whether to try again after a file turned out to be in use; true for Retry.
