@@ -276,6 +276,23 @@ TEST_F(InstallationRunLoopback, ConnectionFailuresAreReportedWithNothingTouched)
   }
 }
 
+// The goodbye comes after every file is staged and checked, before anything is replaced.
+TEST_F(InstallationRunLoopback, AGoodbyeTheServerRefusesBreaksTheRunOffWithNothingChanged) {
+  InstallOldVersion();
+  const FtpTestUser user = ServingUser("badquit");
+  try {
+    Run(user);
+    ADD_FAILURE() << "the run was not broken off";
+  } catch (const InstallerError& error) {
+    EXPECT_EQ(error.message(), u"Der FTP-Server hat die Abmeldung nicht bestätigt (500 Not now.).");
+  }
+  ExpectFolderAsBefore();
+  EXPECT_EQ(CountOf(user.Commands(), "QUIT"), 1u);
+  EXPECT_EQ(view.events.back(), "still");
+  EXPECT_FALSE(view.Did("icons"));
+  EXPECT_FALSE(view.Did("stop message"));
+}
+
 struct BrokenServer {
   const char* fault;
   const char16_t* reasonPart;

@@ -478,6 +478,20 @@ TEST_F(InstallationRunTest, AnErrorAfterConnectingClosesTheConnection) {
   EXPECT_TRUE(view.log.lines.empty());
 }
 
+// The goodbye comes after the last transfer and before anything is replaced: when it fails, the
+// run is broken off with the folder as it was.
+TEST_F(InstallationRunTest, AFailedGoodbyeBreaksTheRunOffBeforeAnythingChanges) {
+  InstallOldVersion();
+  remote.disconnectError = u"Der FTP-Server hat die Abmeldung nicht bestätigt (500 No).";
+  EXPECT_EQ(BrokenOff(), *remote.disconnectError);
+  ExpectFolderAsBefore();  // no staged file, no dated copy, nothing replaced
+  EXPECT_EQ(std::count(remote.calls.begin(), remote.calls.end(), "disconnect"), 1);
+  EXPECT_FALSE(remote.connected);
+  EXPECT_EQ(view.events.back(), "still");
+  EXPECT_FALSE(view.Did("icons"));
+  EXPECT_FALSE(view.Did("stop message"));
+}
+
 TEST_F(InstallationRunTest, AFailingCreateIconsCommandEndsTheRunWithoutALaunch) {
   view.onCreateIcons = [] { throw InstallerError(u"Klasse nicht registriert"); };
   EXPECT_EQ(BrokenOff(), u"Klasse nicht registriert");
