@@ -111,9 +111,8 @@ class TinstallForm : public WindowBase {
   // Asks whether to stop the run and stops it; true when the window may close now.
   bool StopRunBeforeClosing();
 
-  struct MessageRoute;
   struct CommandRoute;
-  static const MessageRoute kMessageRoutes[];
+  static const MessageRoute<TinstallForm> kMessageRoutes[];
   static const CommandRoute kCommandRoutes[];
   const CommandRoute* FindCommandRoute(int control, WORD notification) const;
 
