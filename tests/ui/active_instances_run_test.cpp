@@ -53,9 +53,7 @@ class ActiveInstancesRun : public InstallationRunWindow {
   // The run went on after the questions: the product was installed and started, the window
   // closed, and the list file is gone.
   void ExpectTheRunWentOn() {
-    ASSERT_TRUE(installer_->HasExited(60000)) << "the window did not close after the launch\n"
-                                              << Diagnosis();
-    ASSERT_TRUE(WaitUntil([&] { return fs::exists(Target() / "started.txt"); }, 10000));
+    ASSERT_NO_FATAL_FAILURE(WaitForLaunch());
     ExpectProductStartedInTarget();
     EXPECT_FALSE(fs::exists(ListFile()));
   }
@@ -74,6 +72,14 @@ TEST_F(ActiveInstancesRun, AsksWithTheFreshCountUntilTheListIsEmptyThenInstalls)
   EXPECT_EQ(Text(GetDlgItem(first, ask_ids::kNoBtn)), L"No");
   EXPECT_EQ(ListLines(Control(ids::kLbox)), logBefore) << "logged before the question";
   EXPECT_EQ(TargetNames(), std::vector<std::string>{"VELul.txt"}) << "fetched before the question";
+  // Nothing has started: the window waits for the answer, its folder controls are not locked
+  // yet, and neither progress nor the busy indicator shows.
+  EXPECT_FALSE(IsWindowEnabled(window_)) << "the question is not modal";
+  EXPECT_TRUE(IsWindowEnabled(Control(ids::kDirEd)));
+  EXPECT_TRUE(IsWindowEnabled(Control(ids::kSuchpathBtn)));
+  for (int id : {ids::kProgressBar, ids::kProgressText, ids::kActivityIndicator1}) {
+    EXPECT_FALSE(IsShown(Control(id))) << "control " << id << " shown";
+  }
 
   WriteList("pc1\r\n");
   Send(GetDlgItem(first, ask_ids::kOkBtn), BM_CLICK);
