@@ -1,6 +1,8 @@
 // The installer window's own handlers: creation, first activation, closing, the hidden-button
 // toggle, the language box and the drawing of the log list's lines.
 
+#include <cstdint>
+
 #include "app/environment.h"
 #include "app/install_form.h"
 #include "app/wide_text.h"
