@@ -1,5 +1,6 @@
 #include "ui/installation_run_window.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <fstream>
 #include <sstream>
@@ -94,7 +95,10 @@ void InstallationRunWindow::TearDown() {
 void InstallationRunWindow::Serve(const std::map<std::string, std::string>& files,
                                   const std::string& fault) {
   const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-  const std::string user = fault + "-ui-" + test->name();
+  // A user name holds no "/", which parameterised tests have in their names.
+  std::string name = test->name();
+  std::replace(name.begin(), name.end(), '/', '-');
+  const std::string user = fault + "-ui-" + name;
   home_ = kServerDir / "root" / user;
   fs::remove_all(home_);
   fs::create_directories(home_);
