@@ -25,6 +25,7 @@ class DirectoriesOnly : public FileSystem {
   std::unique_ptr<File> CreateNew(const Path&) override { Unexpected(); }
   ReadResult ReadAll(const Path&, std::string&) override { Unexpected(); }
   bool Exists(const Path&) override { Unexpected(); }
+  std::optional<FileStamp> StampOf(const Path&) override { Unexpected(); }
   bool Remove(const Path&) override { Unexpected(); }
   void Replace(const Path&, const Path&) override { Unexpected(); }
   bool CanReplace(const Path&) override { Unexpected(); }

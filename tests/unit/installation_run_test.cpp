@@ -369,11 +369,31 @@ TEST_F(InstallationRunTest, WithoutAVerifiedListTheProductIsNeverStarted) {
 }
 
 TEST_F(InstallationRunTest, AProductChangedAfterItsReplacementIsNotStarted) {
-  view.onCreateIcons = [&] { folder.Write("Veltrano.exe", "swapped"); };
-  EXPECT_EQ(Run(), RunOutcome::Stopped);
-  EXPECT_EQ(view.log.lines.back(),
-            u"> Veltrano.exe: Prüfsumme stimmt nicht, das Programm wird nicht gestartet");
-  EXPECT_FALSE(view.Did("launch"));
+  const std::u16string changed =
+      u"> Veltrano.exe: Datei nach der Prüfung verändert, das Programm wird nicht gestartet";
+  struct Case {
+    const char* what;
+    std::function<void()> change;
+    std::u16string logged;
+  };
+  const Case cases[] = {
+      {"written over", [&] { folder.Write("Veltrano.exe", "swapped"); }, changed},
+      {"replaced by a copy of the same bytes",
+       [&] {
+         folder.Write("copy", folder.Read("Veltrano.exe"));
+         fs::rename(folder.native("copy"), folder.native("Veltrano.exe"));
+       },
+       changed},
+      {"removed", [&] { fs::remove(folder.native("Veltrano.exe")); },
+       u"> Veltrano.exe: Datei fehlt oder ist nicht lesbar"},
+  };
+  for (const Case& c : cases) {
+    view = RecordingRunView(folder.path());
+    view.onCreateIcons = c.change;
+    EXPECT_EQ(Run(), RunOutcome::Stopped) << c.what;
+    EXPECT_EQ(view.log.lines.back(), c.logged) << c.what;
+    EXPECT_FALSE(view.Did("launch")) << c.what;
+  }
 }
 
 TEST_F(InstallationRunTest, ADatedCopyThatFailsKeepsEveryFileAsItWas) {

@@ -32,6 +32,16 @@ struct LocalTime {
 
 enum class ReadResult { Ok, Missing, Unreadable };
 
+// Tells one state of a file from another without reading it: which file it is, its size and the
+// time of its last write. A file replaced or written since keeps none of them all.
+struct FileStamp {
+  std::uint64_t volume = 0;
+  std::uint64_t id = 0;
+  std::int64_t size = 0;
+  std::int64_t modified = 0;  // in the system's own units
+  friend bool operator==(const FileStamp&, const FileStamp&) = default;
+};
+
 enum class DirectoryOutcome { Created, Exists, Failed };
 
 struct DirectoryResult {
@@ -55,6 +65,8 @@ class FileSystem {
   virtual ReadResult ReadAll(const Path& path, std::string& content) = 0;
 
   virtual bool Exists(const Path& path) = 0;
+  // Nothing when the file is missing or cannot be looked at.
+  virtual std::optional<FileStamp> StampOf(const Path& path) = 0;
   // A directory; a symbolic link or junction counts only when it can also be opened.
   virtual bool IsDirectory(const Path& path) = 0;
   // False when the file could not be removed (missing included).

@@ -150,6 +150,7 @@ void InstallationRun::Stage(int index, const InstallFile& file) {
       runSucceeded_ = false;
       return LogFailure(name, u"Die Prüfsumme der Datei stimmt nicht mit der Dateiliste überein.");
     }
+    if (file.name == kProgramFile) programStamp_ = files_.StampOf(staging->path());
     staged_.push_back({file, std::move(staging)});
   } catch (const InstallerError& error) {
     ThrowIfCancelled();
@@ -209,14 +210,11 @@ std::optional<std::u16string_view> InstallationRun::ProgramFault() {
   if (!release_ || !release_->contains(Utf16ToUtf8(name))) {
     return u"keine geprüfte Dateiliste, das Programm wird nicht gestartet";
   }
-  std::string bytes;
-  if (files_.ReadAll(folder_ + name, bytes) != ReadResult::Ok) {
-    return u"Datei fehlt oder ist nicht lesbar";
-  }
-  const std::unique_ptr<Sha256Stream> digest = crypto_.StartSha256();
-  digest->Add(bytes.data(), bytes.size());
-  if (digest->Finish() != release_->find(Utf16ToUtf8(name))->second) {
-    return u"Prüfsumme stimmt nicht, das Programm wird nicht gestartet";
+  const std::optional<FileStamp> stamp = files_.StampOf(folder_ + name);
+  if (!stamp) return u"Datei fehlt oder ist nicht lesbar";
+  // Its digest was taken of every byte as it arrived: it must still be that file, unwritten.
+  if (stamp != programStamp_) {
+    return u"Datei nach der Prüfung verändert, das Programm wird nicht gestartet";
   }
   return std::nullopt;
 }

@@ -64,7 +64,8 @@ class InstallationRun {
   void Install();
   bool BackUpConfigFiles();
   bool ProductIsGenuine();
-  // Why the product's program in the folder is not the listed one; nothing when it is.
+  // Why the product's program in the folder is not the one this run verified against the list;
+  // nothing when it is.
   std::optional<std::u16string_view> ProgramFault();
   RunOutcome Finish();
   void LogFailure(std::u16string_view name, std::u16string_view reason);
@@ -80,6 +81,8 @@ class InstallationRun {
   Path folder_;
   std::optional<ChecksumList> release_;
   std::vector<Staged> staged_;
+  // The product's program as it was when its digest matched the list.
+  std::optional<FileStamp> programStamp_;
   bool runSucceeded_ = false;
 };
 

@@ -123,6 +123,15 @@ class PosixFileSystem : public FileSystem {
     return ::stat(NativePath(path).c_str(), &status) == 0;
   }
 
+  std::optional<FileStamp> StampOf(const Path& path) override {
+    struct stat status {};
+    if (::stat(NativePath(path).c_str(), &status) != 0) return std::nullopt;
+    return FileStamp{
+        static_cast<std::uint64_t>(status.st_dev), static_cast<std::uint64_t>(status.st_ino),
+        status.st_size,
+        static_cast<std::int64_t>(status.st_mtim.tv_sec) * 1'000'000'000 + status.st_mtim.tv_nsec};
+  }
+
   bool IsDirectory(const Path& path) override {
     // stat follows links, and opening the directory proves that a link leads somewhere usable.
     const std::string native = NativePath(path);

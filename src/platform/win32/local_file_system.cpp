@@ -132,6 +132,21 @@ class Win32FileSystem : public FileSystem {
     return GetFileAttributesW(Wide(path)) != INVALID_FILE_ATTRIBUTES;
   }
 
+  std::optional<FileStamp> StampOf(const Path& path) override {
+    FileHandle file(CreateFileW(Wide(path), FILE_READ_ATTRIBUTES,
+                                kShareReadWrite | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                FILE_ATTRIBUTE_NORMAL, nullptr));
+    BY_HANDLE_FILE_INFORMATION information{};
+    if (!file || !GetFileInformationByHandle(file.get(), &information)) return std::nullopt;
+    const auto join = [](DWORD high, DWORD low) { return (std::uint64_t{high} << 32) | low; };
+    return FileStamp{
+        information.dwVolumeSerialNumber,
+        join(information.nFileIndexHigh, information.nFileIndexLow),
+        static_cast<std::int64_t>(join(information.nFileSizeHigh, information.nFileSizeLow)),
+        static_cast<std::int64_t>(join(information.ftLastWriteTime.dwHighDateTime,
+                                       information.ftLastWriteTime.dwLowDateTime))};
+  }
+
   bool IsDirectory(const Path& path) override {
     const DWORD attributes = GetFileAttributesW(Wide(path));
     if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_DIRECTORY)) {

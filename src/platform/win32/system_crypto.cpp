@@ -5,9 +5,12 @@
 #include <bcrypt.h>
 
 #include <algorithm>
+#include <atomic>
 #include <type_traits>
+#include <vector>
 
 #include "core/error.h"
+#include "platform/win32/handles.h"
 
 namespace vi {
 namespace {
@@ -62,6 +65,85 @@ class CngSha256 : public Sha256Stream {
   Hash hash_;
 };
 
+// Hashes on a thread of its own, one block behind the caller, so that the next bytes arrive and
+// are written while the last are hashed. Add copies the bytes: the caller may reuse its buffer.
+// Streams shorter than a block never start the thread.
+class OverlappedSha256 : public Sha256Stream {
+ public:
+  explicit OverlappedSha256(BCRYPT_ALG_HANDLE algorithm) : hash_(algorithm) {
+    for (std::vector<char>& block : blocks_) block.reserve(kBlockSize);
+  }
+  ~OverlappedSha256() override { StopWorker(); }
+  OverlappedSha256(const OverlappedSha256&) = delete;
+  OverlappedSha256& operator=(const OverlappedSha256&) = delete;
+
+  void Add(const char* data, std::size_t size) override {
+    while (size > 0) {
+      std::vector<char>& block = blocks_[filling_];
+      const std::size_t taken = std::min(size, kBlockSize - block.size());
+      block.insert(block.end(), data, data + taken);
+      data += taken;
+      size -= taken;
+      if (block.size() == kBlockSize) HandOver();
+    }
+  }
+
+  Sha256Digest Finish() override {
+    WaitForSingleObject(idle_.get(), INFINITE);
+    StopWorker();
+    hash_.Add(blocks_[filling_].data(), blocks_[filling_].size());
+    return hash_.Finish();
+  }
+
+ private:
+  static constexpr std::size_t kBlockSize = 256 * 1024;
+
+  // Gives the full block to the worker once it is done with the other one.
+  void HandOver() {
+    WaitForSingleObject(idle_.get(), INFINITE);
+    if (!worker_ && work_ && idle_)
+      worker_.reset(CreateThread(nullptr, 0, &Work, this, 0, nullptr));
+    hashing_ = filling_;
+    filling_ ^= 1;
+    blocks_[filling_].clear();
+    if (worker_) {
+      SetEvent(work_.get());
+    } else {  // no thread to be had: hashed here, in turn
+      hash_.Add(blocks_[hashing_].data(), blocks_[hashing_].size());
+      SetEvent(idle_.get());
+    }
+  }
+
+  static DWORD WINAPI Work(void* self) {
+    auto& stream = *static_cast<OverlappedSha256*>(self);
+    for (;;) {
+      WaitForSingleObject(stream.work_.get(), INFINITE);
+      if (stream.stopping_) return 0;
+      const std::vector<char>& block = stream.blocks_[stream.hashing_];
+      stream.hash_.Add(block.data(), block.size());
+      SetEvent(stream.idle_.get());
+    }
+  }
+
+  void StopWorker() {
+    if (!worker_) return;
+    stopping_ = true;
+    SetEvent(work_.get());
+    WaitForSingleObject(worker_.get(), INFINITE);
+    worker_.reset();
+  }
+
+  CngSha256 hash_;
+  std::vector<char> blocks_[2];
+  int filling_ = 0;
+  int hashing_ = 1;
+  std::atomic<bool> stopping_ = false;
+  // Work to do (auto-reset); the worker is done with its block (auto-reset, at first set).
+  FileHandle work_{CreateEventW(nullptr, FALSE, FALSE, nullptr)};
+  FileHandle idle_{CreateEventW(nullptr, FALSE, TRUE, nullptr)};
+  FileHandle worker_;
+};
+
 class CngCrypto : public Crypto {
  public:
   CngCrypto()
@@ -69,7 +151,7 @@ class CngCrypto : public Crypto {
         ecdsa_(OpenAlgorithm(BCRYPT_ECDSA_P256_ALGORITHM)) {}
 
   std::unique_ptr<Sha256Stream> StartSha256() override {
-    return std::make_unique<CngSha256>(sha256_.get());
+    return std::make_unique<OverlappedSha256>(sha256_.get());
   }
 
   bool VerifyP256(const P256PublicKey& key, const P256Signature& signature,

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -65,6 +66,14 @@ class FakeFileSystem : public FileSystem {
   }
 
   bool Exists(const Path& path) override { return files.contains(path) || IsDirectory(path); }
+
+  // The content's hash stands in for the time of the last write.
+  std::optional<FileStamp> StampOf(const Path& path) override {
+    const auto file = files.find(path);
+    if (file == files.end()) return std::nullopt;
+    return FileStamp{0, 0, static_cast<std::int64_t>(file->second.size()),
+                     static_cast<std::int64_t>(std::hash<std::string>{}(file->second))};
+  }
 
   bool IsDirectory(const Path& path) override {
     return directories.contains(path) || IsDriveRoot(path);

@@ -18,6 +18,7 @@ class ForwardingFileSystem : public FileSystem {
     return inner_.ReadAll(path, content);
   }
   bool Exists(const Path& path) override { return inner_.Exists(path); }
+  std::optional<FileStamp> StampOf(const Path& path) override { return inner_.StampOf(path); }
   bool IsDirectory(const Path& path) override { return inner_.IsDirectory(path); }
   bool Remove(const Path& path) override { return inner_.Remove(path); }
   void Replace(const Path& from, const Path& to) override { inner_.Replace(from, to); }
