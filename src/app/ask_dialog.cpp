@@ -4,13 +4,13 @@
 
 #include "app/ask_form.h"
 #include "core/ask/ask_layout.h"
-#include "core/window/language.h"
 
 namespace vi {
 
-ModalAnswer AskDialog(HWND owner, std::u16string_view caption, std::u16string_view message,
-                      std::u16string_view abortCaption, std::uint8_t mode) {
-  TaskForm askForm(owner, LayOutAsk(caption, message, abortCaption, mode, UiLanguage));
+ModalAnswer AskDialog(HWND owner, Language language, std::u16string_view caption,
+                      std::u16string_view message, std::u16string_view abortCaption,
+                      std::uint8_t mode) {
+  TaskForm askForm(owner, LayOutAsk(caption, message, abortCaption, mode, language));
   return askForm.ShowModal();
 }
 

@@ -6,12 +6,14 @@
 #include <cstdint>
 #include <string_view>
 
+#include "core/language/language.h"
 #include "core/ui/modal_result.h"
 
 namespace vi {
 
-// Shows the question modal to `owner` in UiLanguage and returns the answer.
-ModalAnswer AskDialog(HWND owner, std::u16string_view caption, std::u16string_view message,
-                      std::u16string_view abortCaption, std::uint8_t mode);
+// Shows the question modal to `owner` in the language and returns the answer.
+ModalAnswer AskDialog(HWND owner, Language language, std::u16string_view caption,
+                      std::u16string_view message, std::u16string_view abortCaption,
+                      std::uint8_t mode);
 
 }  // namespace vi

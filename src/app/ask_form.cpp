@@ -15,12 +15,7 @@
 
 namespace vi {
 
-struct TaskForm::MessageRoute {
-  UINT message;
-  std::optional<LRESULT> (TaskForm::*handle)(WPARAM, LPARAM);
-};
-
-const TaskForm::MessageRoute TaskForm::kMessageRoutes[] = {
+const MessageRoute<TaskForm> TaskForm::kMessageRoutes[] = {
     {WM_ACTIVATE, &TaskForm::OnActivate},
     {WM_CLOSE, &TaskForm::OnClose},
     {WM_COMMAND, &TaskForm::OnCommand},
@@ -42,11 +37,6 @@ constexpr COLORREF kBlack = RGB(0, 0, 0);
 constexpr DWORD kWindowStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
 constexpr DWORD kWindowExStyle = WS_EX_DLGMODALFRAME | WS_EX_TOPMOST;
 constexpr int kFormColor = COLOR_GRADIENTACTIVECAPTION;
-
-// Left, top, width and height in pixels at 96 dots per inch, within the client area.
-struct Bounds {
-  int left, top, width, height;
-};
 
 struct ButtonDesign {
   int id;
@@ -163,11 +153,9 @@ void TaskForm::lboxDrawItem(GdiCanvas& canvas, int index, const RECT& rect) {
 }
 
 LRESULT TaskForm::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) {
-  const auto* route = std::find_if(std::begin(kMessageRoutes), std::end(kMessageRoutes),
-                                   [&](const MessageRoute& r) { return r.message == message; });
-  if (route != std::end(kMessageRoutes)) {
-    if (const std::optional<LRESULT> result = (this->*route->handle)(wparam, lparam))
-      return *result;
+  if (const std::optional<LRESULT> result =
+          RouteMessage(*this, kMessageRoutes, message, wparam, lparam)) {
+    return *result;
   }
   return DefaultHandling(message, wparam, lparam);
 }

@@ -42,8 +42,7 @@ class TaskForm : public WindowBase {
   std::optional<LRESULT> OnDrawItem(WPARAM, LPARAM);
   std::optional<LRESULT> OnControlColor(WPARAM, LPARAM);
 
-  struct MessageRoute;
-  static const MessageRoute kMessageRoutes[];
+  static const MessageRoute<TaskForm> kMessageRoutes[];
 
   void CreateControls(const AskLayout& layout);
   // Enter presses the focused button, Esc the cancel button; true when the key was taken.

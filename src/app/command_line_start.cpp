@@ -8,14 +8,14 @@
 #include "app/plain_message.h"
 #include "app/session.h"
 #include "app/wide_text.h"
+#include "core/language/language.h"
 #include "core/session/command_line_help.h"
 #include "core/session/target_folder.h"
-#include "core/window/language.h"
 
 namespace vi {
 
 int AnswerUsage(const CommandLine& options) {
-  const std::uint8_t language = options.language.value_or(DetectUiLanguage(UiLanguageName()));
+  const Language language = options.language.value_or(DetectUiLanguage(UiLanguageName()));
   if (options.rejected) {
     if (options.display != DisplayMode::VerySilent) {
       ShowTitledMessage(nullptr, RejectedSwitchText(language, *options.rejected),
@@ -33,7 +33,7 @@ void TinstallForm::ApplyStartOptions() {
   const CommandLine& options = session_.Options();
   if (options.language) {
     ApplyLanguage(*options.language);
-    SendMessageW(langbox, CB_SETCURSEL, *options.language, 0);
+    SendMessageW(langbox, CB_SETCURSEL, PositionOf(*options.language), 0);
   }
   if (options.noIcons) SendMessageW(desktopCb, BM_SETCHECK, BST_UNCHECKED, 0);
   if (options.folder) startFolder_ = FullPath(*options.folder);

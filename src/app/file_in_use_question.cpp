@@ -5,16 +5,16 @@
 #include "app/window_run_view.h"
 #include "core/install/files_in_use.h"
 #include "core/ui/modal_result.h"
-#include "core/window/language.h"
 
 namespace vi {
 
 bool WindowRunView::AskRetryFileInUse(std::u16string name, std::vector<std::u16string> programs) {
   bool retry = false;
   OnWindowThread([&] {
-    const FileInUseQuestion question = FileInUsePrompt(UiLanguage, name, programs);
-    retry =
-        AskDialog(form_.Handle(), question.caption, question.message, u"", 0) == ModalAnswer::Ok;
+    const Language language = form_.CurrentLanguage();
+    const FileInUseQuestion question = FileInUsePrompt(language, name, programs);
+    retry = AskDialog(form_.Handle(), language, question.caption, question.message, u"", 0) ==
+            ModalAnswer::Ok;
   });
   return retry;
 }

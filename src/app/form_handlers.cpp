@@ -6,15 +6,15 @@
 #include "app/environment.h"
 #include "app/install_form.h"
 #include "app/wide_text.h"
+#include "core/language/language.h"
 #include "core/render/markup_line.h"
 #include "core/window/candidate_folders.h"
-#include "core/window/language.h"
 
 namespace vi {
 
 void TinstallForm::FormCreate() {
   ApplyLanguage(DetectUiLanguage(UiLanguageName()));
-  SendMessageW(langbox, CB_SETCURSEL, UiLanguage, 0);
+  SendMessageW(langbox, CB_SETCURSEL, PositionOf(language_), 0);
   SetWindowTextW(Handle(), Wide(u"Veltrano" + WindowText(Handle())));
 }
 
@@ -37,7 +37,7 @@ void TinstallForm::Label0DblClick() {
 
 void TinstallForm::langboxClick() {
   const LRESULT position = SendMessageW(langbox, CB_GETCURSEL, 0, 0);
-  ApplyLanguage(static_cast<std::uint8_t>(position & 0xFF));
+  ApplyLanguage(LanguageAt(position));
 }
 
 void TinstallForm::lboxDrawItem(GdiCanvas& canvas, int index, const RECT& rect) {

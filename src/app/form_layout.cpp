@@ -22,11 +22,6 @@ enum class Anchor { Fixed, Right, Stretch, FillBetweenPanels };
 enum class AutoSize { None, KeepLeft, KeepRight };
 enum class Font { Window, List };
 
-// Left, top, width and height in pixels at 96 dots per inch.
-struct Bounds {
-  int left, top, width, height;
-};
-
 struct ControlDesign {
   HWND TinstallForm::*field;
   int id;

@@ -4,7 +4,7 @@
 #include "app/form_layout.h"
 #include "app/install_form.h"
 #include "app/wide_text.h"
-#include "core/window/language.h"
+#include "core/language/catalogue.h"
 
 namespace vi {
 
@@ -13,10 +13,10 @@ void TinstallForm::EnableStart() {
   SetFocus(suchpathBtn);
 }
 
-void TinstallForm::ApplyLanguage(std::uint8_t language) {
-  const LanguageTexts& texts = vi::ApplyLanguage(language);
-  SetLabelCaption(Label0, texts.whereTo);
-  SetWindowTextW(desktopCb, Wide(std::u16string(texts.desktopIcon)));
+void TinstallForm::ApplyLanguage(Language language) {
+  language_ = language;
+  SetLabelCaption(Label0, TextOf(language, Text::WhereTo));
+  SetWindowTextW(desktopCb, Wide(std::u16string(TextOf(language, Text::DesktopIcon))));
 }
 
 void TinstallForm::SetLabelCaption(HWND label, std::u16string_view caption) {

@@ -35,10 +35,13 @@ class ScopedSelection {
   HGDIOBJ previous_;
 };
 
-// A window's device context for the time of a measurement.
+// A window's device context for the time of a measurement or a drawing: of its client area, or
+// of the whole window with its frame.
 class WindowDc {
  public:
-  explicit WindowDc(HWND window) : window_(window), dc_(GetDC(window)) {}
+  enum class Area { Client, WholeWindow };
+  explicit WindowDc(HWND window, Area area = Area::Client)
+      : window_(window), dc_(area == Area::Client ? GetDC(window) : GetWindowDC(window)) {}
   ~WindowDc() { ReleaseDC(window_, dc_); }
   WindowDc(const WindowDc&) = delete;
   WindowDc& operator=(const WindowDc&) = delete;

@@ -1,25 +1,12 @@
 #include "app/inner_border.h"
 
 #include "app/form_layout.h"
+#include "app/gdi_handles.h"
 
 namespace vi {
 namespace {
 
 constexpr int kInnerBorder = 2;
-
-// The device context of a whole window, frame included.
-class WholeWindowDc {
- public:
-  explicit WholeWindowDc(HWND window) : window_(window), dc_(GetWindowDC(window)) {}
-  ~WholeWindowDc() { ReleaseDC(window_, dc_); }
-  WholeWindowDc(const WholeWindowDc&) = delete;
-  WholeWindowDc& operator=(const WholeWindowDc&) = delete;
-  HDC get() const { return dc_; }
-
- private:
-  HWND window_;
-  HDC dc_;
-};
 
 void PaintInnerBorder(HWND window, int color) {
   RECT frame{}, client{};
@@ -29,7 +16,7 @@ void PaintInnerBorder(HWND window, int color) {
   OffsetRect(&client, -frame.left, -frame.top);
   RECT border = client;
   InflateRect(&border, Scaled(kInnerBorder), Scaled(kInnerBorder));
-  const WholeWindowDc dc(window);
+  const WindowDc dc(window, WindowDc::Area::WholeWindow);
   ExcludeClipRect(dc.get(), client.left, client.top, client.right, client.bottom);
   FillRect(dc.get(), &border, GetSysColorBrush(color));
 }

@@ -13,14 +13,9 @@
 #include "app/wide_text.h"
 #include "app/window_run_view.h"
 #include "core/error.h"
-#include "core/window/language.h"
+#include "core/language/language.h"
 
 namespace vi {
-
-struct TinstallForm::MessageRoute {
-  UINT message;
-  std::optional<LRESULT> (TinstallForm::*handle)(WPARAM, LPARAM);
-};
 
 struct TinstallForm::CommandRoute {
   int control;
@@ -29,7 +24,7 @@ struct TinstallForm::CommandRoute {
   bool duringRun;  // whether the handler runs while an installation works
 };
 
-const TinstallForm::MessageRoute TinstallForm::kMessageRoutes[] = {
+const MessageRoute<TinstallForm> TinstallForm::kMessageRoutes[] = {
     {WM_SIZE, &TinstallForm::OnSize},
     {WM_ACTIVATE, &TinstallForm::OnActivate},
     {WM_CLOSE, &TinstallForm::OnClose},
@@ -108,11 +103,9 @@ LRESULT TinstallForm::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) 
           HandleInnerBorder(Handle(), message, wparam, lparam, kFormColor)) {
     return *framed;
   }
-  const auto* route = std::find_if(std::begin(kMessageRoutes), std::end(kMessageRoutes),
-                                   [&](const MessageRoute& r) { return r.message == message; });
-  if (route != std::end(kMessageRoutes)) {
-    if (const std::optional<LRESULT> result = (this->*route->handle)(wparam, lparam))
-      return *result;
+  if (const std::optional<LRESULT> result =
+          RouteMessage(*this, kMessageRoutes, message, wparam, lparam)) {
+    return *result;
   }
   return DefaultHandling(message, wparam, lparam);
 }

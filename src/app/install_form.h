@@ -15,6 +15,7 @@
 #include "app/native_list_box.h"
 #include "app/window_base.h"
 #include "core/fs/file_system.h"
+#include "core/language/language.h"
 
 namespace vi {
 
@@ -72,8 +73,10 @@ class TinstallForm : public WindowBase {
 
   // Enables startBtn and puts the keyboard focus on suchpathBtn.
   void EnableStart();
-  // Sets UiLanguage and StopMessage and the window's texts of that language.
-  void ApplyLanguage(std::uint8_t language);
+  // The interface language; the texts the window or its run shows from now on follow it.
+  Language CurrentLanguage() const { return language_; }
+  // Makes the language current and sets the window's texts of that language.
+  void ApplyLanguage(Language language);
   // Sets a label's caption and sizes the label to it; infof keeps its right edge, Label0 its left.
   void SetLabelCaption(HWND label, std::u16string_view caption);
   // Starts or stops the busy indicator; it shows only while it turns.
@@ -108,14 +111,14 @@ class TinstallForm : public WindowBase {
   // Asks whether to stop the run and stops it; true when the window may close now.
   bool StopRunBeforeClosing();
 
-  struct MessageRoute;
   struct CommandRoute;
-  static const MessageRoute kMessageRoutes[];
+  static const MessageRoute<TinstallForm> kMessageRoutes[];
   static const CommandRoute kCommandRoutes[];
   const CommandRoute* FindCommandRoute(int control, WORD notification) const;
 
   FileSystem& files_;
   Session& session_;
+  Language language_ = Language::German;
   bool activated_ = false;
   std::optional<std::u16string> startFolder_;  // the folder field's text at start, if not the
                                                // current directory

@@ -12,8 +12,8 @@
 #include "app/wide_text.h"
 #include "app/window_run_view.h"
 #include "core/install/run_display.h"
+#include "core/language/catalogue.h"
 #include "core/window/error_text.h"
-#include "core/window/language.h"
 #include "core/window/log_list.h"
 
 namespace vi {
@@ -76,10 +76,10 @@ void TinstallForm::EndRun() {
 
 bool TinstallForm::StopRunBeforeClosing() {
   if (askingToStop_ || stopping_) return false;
-  const RunStopTexts& texts = StopTextsFor(UiLanguage);
   askingToStop_ = true;
   // Unattended, closing the window is the answer.
-  const int answer = ShowTitledMessage(Handle(), texts.question, MB_YESNO | MB_ICONQUESTION, IDYES);
+  const int answer = ShowTitledMessage(Handle(), TextOf(language_, Text::StopRunQuestion),
+                                       MB_YESNO | MB_ICONQUESTION, IDYES);
   askingToStop_ = false;
   if (Handle() == nullptr || answer != IDYES) return false;  // closed meanwhile, or go on
   if (run_ == nullptr) return true;                          // the run ended meanwhile
@@ -88,8 +88,9 @@ bool TinstallForm::StopRunBeforeClosing() {
   run_->Wait();
   stopping_ = false;
   run_.reset();  // what the stopped run ended with is of no interest any more
-  AddLogLine(lboxList, texts.stoppedLine, 0);
-  session_.Log().Write(texts.stoppedLine);
+  const std::u16string_view stoppedLine = TextOf(language_, Text::RunStoppedLine);
+  AddLogLine(lboxList, stoppedLine, 0);
+  session_.Log().Write(stoppedLine);
   session_.SetExitCode(ExitCode::Cancelled);
   return true;
 }

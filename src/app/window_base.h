@@ -4,6 +4,7 @@
 
 #include <windows.h>
 
+#include <cstddef>
 #include <optional>
 
 #include "core/ui/modal_result.h"
@@ -21,6 +22,24 @@ void RegisterClassOnce(const WindowClassDesign& design, WNDPROC procedure);
 
 // The control, or an error when it could not be created.
 HWND RequireControl(HWND control);
+
+// A row of a window's table of message handlers. A handler that gives nothing leaves the message
+// to the default handling.
+template <class Window>
+struct MessageRoute {
+  UINT message;
+  std::optional<LRESULT> (Window::*handle)(WPARAM, LPARAM);
+};
+
+// What the table's handler of the message gives; nothing when the table has none for it.
+template <class Window, std::size_t N>
+std::optional<LRESULT> RouteMessage(Window& window, const MessageRoute<Window> (&routes)[N],
+                                    UINT message, WPARAM wparam, LPARAM lparam) {
+  for (const MessageRoute<Window>& route : routes) {
+    if (route.message == message) return (window.*route.handle)(wparam, lparam);
+  }
+  return std::nullopt;
+}
 
 class WindowBase {
  public:

@@ -13,8 +13,8 @@
 #include "app/wide_text.h"
 #include "core/install/active_instances.h"
 #include "core/install/retry_line.h"
+#include "core/language/catalogue.h"
 #include "core/window/error_text.h"
-#include "core/window/language.h"
 #include "core/window/log_list.h"
 
 namespace vi {
@@ -65,9 +65,11 @@ void WindowRunView::SetFolderText(std::u16string text) {
 
 bool WindowRunView::ConfirmNoActiveInstances(Path listFile) {
   OnWindowThread([&] {
-    vi::ConfirmNoActiveInstances(listFile, form_.Files(),
+    const Language language = form_.CurrentLanguage();
+    vi::ConfirmNoActiveInstances(listFile, language, form_.Files(),
                                  [&](std::u16string_view caption, std::u16string_view message) {
-                                   return AskDialog(form_.Handle(), caption, message, u"", 0);
+                                   return AskDialog(form_.Handle(), language, caption, message, u"",
+                                                    0);
                                  });
     form_.LockForRun(true);
   });
@@ -92,7 +94,7 @@ void WindowRunView::AddLogLine(std::u16string line) {
 
 std::u16string WindowRunView::RetryLineFor(const RetryNotice& notice) {
   std::u16string line;
-  OnWindowThread([&] { line = RetryLine(notice, UiLanguage); });
+  OnWindowThread([&] { line = RetryLine(notice, form_.CurrentLanguage()); });
   return line;
 }
 
@@ -112,7 +114,9 @@ void WindowRunView::CreateProductShortcut() {
 }
 
 void WindowRunView::ShowStopMessage() {
-  OnWindowThread([&] { ShowTitledMessage(form_.Handle(), StopMessage, MB_OK); });
+  OnWindowThread([&] {
+    ShowTitledMessage(form_.Handle(), TextOf(form_.CurrentLanguage(), Text::StopMessage), MB_OK);
+  });
 }
 
 void WindowRunView::ShowProgress(RunProgress progress) {

@@ -43,7 +43,6 @@ class WindowRunView : public RunView {
   void ShowProgress(RunProgress progress) override;
   void CloseWindow() override;
 
-  // Logs that a file is tried again, in the window's language.
   // The log line for a retry, in the window's language.
   std::u16string RetryLineFor(const RetryNotice& notice);
 

@@ -32,7 +32,7 @@ std::u16string WrittenOut(const CommandLine& options, char16_t prefix, bool uppe
   if (options.display == DisplayMode::Silent) add(u"SILENT");
   if (options.display == DisplayMode::VerySilent) add(u"VERYSILENT");
   if (options.folder) add(u"DIR=", Quoted(*options.folder));
-  if (options.language) add(u"LANG=" + std::u16string(kLanguages[*options.language]));
+  if (options.language) add(u"LANG=" + std::u16string(kLanguages[PositionOf(*options.language)]));
   if (options.noIcons) add(u"NOICONS");
   if (options.noRun) add(u"NORUN");
   if (options.logFile) add(u"LOG=", Quoted(*options.logFile));
@@ -50,7 +50,9 @@ void CheckValues(const CommandLine& options) {
     Require(!value || (!value->empty() && value->find(u'"') == value->npos),
             "a value is never empty and holds no quote");
   }
-  Require(!options.language || *options.language < std::size(kLanguages), "a known language");
+  Require(!options.language ||
+              static_cast<std::size_t>(PositionOf(*options.language)) < std::size(kLanguages),
+          "a known language");
 }
 
 }  // namespace

@@ -22,8 +22,8 @@ namespace fs = std::filesystem;
 using Lines = std::vector<std::wstring>;
 
 // The prompt of the language, one list line per field.
-Lines PromptLines(std::uint8_t language) {
-  std::u16string message = ActiveInstancesPrompt(language);
+Lines PromptLines(int position) {
+  std::u16string message = ActiveInstancesPrompt(LanguageAt(position));
   Lines lines;
   while (!message.empty()) {
     const std::u16string line = SplitFirstField(message);
@@ -40,9 +40,7 @@ class ActiveInstancesRun : public InstallationRunWindow {
   // The run went on after the questions: the product was installed and started, the window
   // closed, and the list file is gone.
   void ExpectTheRunWentOn() {
-    ASSERT_TRUE(installer_->HasExited(60000)) << "the window did not close after the launch\n"
-                                              << Diagnosis();
-    ASSERT_TRUE(WaitUntil([&] { return fs::exists(Target() / "started.txt"); }, 10000));
+    ASSERT_NO_FATAL_FAILURE(WaitForLaunch());
     ExpectProductStartedInTarget();
     EXPECT_FALSE(fs::exists(ListFile()));
   }
@@ -61,6 +59,14 @@ TEST_F(ActiveInstancesRun, AsksWithTheFreshCountUntilTheListIsEmptyThenInstalls)
   EXPECT_EQ(Text(GetDlgItem(first, ask_ids::kNoBtn)), L"No");
   EXPECT_EQ(ListLines(Control(ids::kLbox)), logBefore) << "logged before the question";
   EXPECT_EQ(TargetNames(), std::vector<std::string>{"VELul.txt"}) << "fetched before the question";
+  // Nothing has started: the window waits for the answer, its folder controls are not locked
+  // yet, and neither progress nor the busy indicator shows.
+  EXPECT_FALSE(IsWindowEnabled(window_)) << "the question is not modal";
+  EXPECT_TRUE(IsWindowEnabled(Control(ids::kDirEd)));
+  EXPECT_TRUE(IsWindowEnabled(Control(ids::kSuchpathBtn)));
+  for (int id : {ids::kProgressBar, ids::kProgressText, ids::kActivityIndicator1}) {
+    EXPECT_FALSE(IsShown(Control(id))) << "control " << id << " shown";
+  }
 
   WriteList("pc1\r\n");
   Send(GetDlgItem(first, ask_ids::kOkBtn), BM_CLICK);

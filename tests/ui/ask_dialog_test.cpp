@@ -17,8 +17,8 @@
 
 #include "app/ask_ids.h"
 #include "core/install/active_instances.h"
+#include "core/language/language.h"
 #include "core/ui/modal_result.h"
-#include "core/window/language.h"
 #include "platform/local_file_system.h"
 #include "ui/ask_runner.h"
 #include "ui/scratch_folders.h"
@@ -33,13 +33,11 @@ std::wstring Wide(std::u16string_view text) { return {text.begin(), text.end()};
 
 class AskDialogWindow : public ::testing::Test {
  protected:
-  void TearDown() override { UiLanguage = languageBefore_; }
-
   // Opens the dialog and waits for its window.
   void Ask(std::u16string caption, std::u16string message, std::u16string abortCaption,
-           std::uint8_t mode, std::uint8_t language = 2) {
-    UiLanguage = language;
-    runner_.emplace([=] { return AskDialog(nullptr, caption, message, abortCaption, mode); });
+           std::uint8_t mode, Language language = Language::English) {
+    runner_.emplace(
+        [=] { return AskDialog(nullptr, language, caption, message, abortCaption, mode); });
     form_ = runner_->WaitForForm();
     if (form_ == nullptr) {
       const std::wstring failure = runner_->Failure();
@@ -54,7 +52,6 @@ class AskDialogWindow : public ::testing::Test {
   // Posts a key to the control with the focus, as the keyboard would.
   void PressKey(WPARAM key) const { PostMessageW(FocusOf(form_), WM_KEYDOWN, key, 0); }
 
-  const std::uint8_t languageBefore_ = UiLanguage;
   std::optional<AskRunner> runner_;
   HWND form_{};
 };
@@ -213,12 +210,13 @@ TEST_F(AskDialogWindow, SystemMenuCloseAndAltF4GiveTwo) {
 
 TEST_F(AskDialogWindow, NoButtonCaptionFollowsTheLanguage) {
   const struct {
-    std::uint8_t language;
+    Language language;
     const wchar_t* caption;
-  } rows[] = {{0, L"&Nein"}, {1, L"Non"}, {2, L"No"}};
+  } rows[] = {{Language::German, L"&Nein"}, {Language::French, L"Non"}, {Language::English, L"No"}};
   for (const auto& row : rows) {
     Ask(u"Frage|Question|Question", u"line", u"", 0, row.language);
-    EXPECT_EQ(Text(Control(ask_ids::kNoBtn)), row.caption) << "language " << int{row.language};
+    EXPECT_EQ(Text(Control(ask_ids::kNoBtn)), row.caption)
+        << "language " << PositionOf(row.language);
     Send(form_, WM_CLOSE);
     ASSERT_TRUE(runner_->Result().has_value());
   }
@@ -230,7 +228,7 @@ TEST_F(AskDialogWindow, OwnerTakesNoInputWhileTheDialogIsOpenAndIsActiveAgainAft
   runner_.emplace([&] {
     owner = CreateWindowExW(0, L"STATIC", L"owner", WS_POPUP | WS_VISIBLE, 0, 0, 50, 50, nullptr,
                             nullptr, nullptr, nullptr);
-    const ModalAnswer result = AskDialog(owner, u"Frage", u"line", u"", 0);
+    const ModalAnswer result = AskDialog(owner, Language::German, u"Frage", u"line", u"", 0);
     enabledAfter = IsWindowEnabled(owner);
     activeAfter = GetActiveWindow() == owner;
     DestroyWindow(owner);
@@ -255,14 +253,14 @@ TEST_F(AskDialogWindow, ActiveInstancesAreAskedForWithTheirCountUntilNoneAreLeft
     std::ofstream(std::filesystem::path(listFile), std::ios::binary) << content;
   };
   writeList("pc1\r\npc2\r\npc3\r\n");
-  UiLanguage = 2;
   bool confirmed = false;
   runner_.emplace([&] {
     const auto files = CreateLocalFileSystem();
     const std::u16string path(listFile.begin(), listFile.end());
-    confirmed = ConfirmNoActiveInstances(path, *files, [](auto caption, auto message) {
-      return AskDialog(nullptr, caption, message, u"", 0);
-    });
+    confirmed =
+        ConfirmNoActiveInstances(path, Language::English, *files, [](auto caption, auto message) {
+          return AskDialog(nullptr, Language::English, caption, message, u"", 0);
+        });
     return ModalAnswer::Ok;
   });
   form_ = runner_->WaitForForm();

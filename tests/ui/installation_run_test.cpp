@@ -34,17 +34,7 @@ TEST_F(InstallationRunWindow, FirstInstallationStartsTheProductInTheFolder) {
   const auto served = ServedFiles();
   ASSERT_FALSE(served.at("Veltrano.exe").empty()) << "no stand-in product";
   Serve(served, "plain");
-  Start();
-  ClickInstallation();
-  ASSERT_TRUE(installer_->HasExited(60000)) << "the window did not close after the launch\n"
-                                            << Diagnosis();
-  ASSERT_TRUE(WaitUntil([&] { return fs::exists(Target() / "started.txt"); }, 10000));
-  for (const std::string& name : kInstallNames) {
-    EXPECT_TRUE(ReadBytes(Target() / name) == served.at(name)) << name << " differs";
-  }
-  EXPECT_EQ(TargetNames().size(), std::size(kInstallNames) + 1)
-      << "only the files and the start note";
-  ExpectProductStartedInTarget();
+  InstallAndExpectStarted(served);
 }
 
 // The same installation from a server we did not write.
@@ -53,15 +43,7 @@ TEST_F(InstallationRunWindow, InstallsFromVsftpd) {
   if (!server.skipReason.empty()) GTEST_SKIP() << server.skipReason;
   const auto served = ServedFiles();
   ServeFromVsftpd(server, served);
-  Start();
-  ClickInstallation();
-  ASSERT_TRUE(installer_->HasExited(60000)) << "the window did not close after the launch\n"
-                                            << Diagnosis();
-  ASSERT_TRUE(WaitUntil([&] { return fs::exists(Target() / "started.txt"); }, 10000));
-  for (const std::string& name : kInstallNames) {
-    EXPECT_TRUE(ReadBytes(Target() / name) == served.at(name)) << name << " differs";
-  }
-  ExpectProductStartedInTarget();
+  InstallAndExpectStarted(served);
 }
 
 TEST_F(InstallationRunWindow, RepeatedInstallationKeepsDatedCopiesAndTheSideTools) {
@@ -70,9 +52,7 @@ TEST_F(InstallationRunWindow, RepeatedInstallationKeepsDatedCopiesAndTheSideTool
   for (const std::string& name : kInstallNames) WriteBytes(Target() / name, OldContent(name));
   Start();
   ClickInstallation();
-  ASSERT_TRUE(installer_->HasExited(60000)) << "the window did not close after the launch\n"
-                                            << Diagnosis();
-  ASSERT_TRUE(WaitUntil([&] { return fs::exists(Target() / "started.txt"); }, 10000));
+  ASSERT_NO_FATAL_FAILURE(WaitForLaunch());
   for (const std::string& name : kInstallNames) {
     const std::string expected = IsSideTool(name) ? OldContent(name) : served.at(name);
     EXPECT_TRUE(ReadBytes(Target() / name) == expected) << name;
@@ -122,6 +102,26 @@ TEST_F(InstallationRunWindow, AStoppedRunHandsTheControlsBack) {
   EXPECT_TRUE(lines.back().starts_with(L">   \"")) << "reason line";
   EXPECT_FALSE(installer_->HasExited(0));
 }
+
+struct StopMessageCase {
+  int language;
+  const wchar_t* message;
+};
+
+class StopMessageRun : public InstallationRunWindow,
+                       public ::testing::WithParamInterface<StopMessageCase> {};
+
+TEST_P(StopMessageRun, SpeaksTheLanguageOfTheWindow) {
+  const HWND box = RunWithoutPaneSet(GetParam().language);
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ(DialogText(box), GetParam().message);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Languages, StopMessageRun,
+    ::testing::Values(StopMessageCase{kGerman, L"Installation ABGEBROCHEN !"},
+                      StopMessageCase{kFrench, L"Installation ARRET\u00C9E !"}),
+    [](const auto& info) { return info.param.language == kGerman ? "German" : "French"; });
 
 TEST_F(InstallationRunWindow, AnErrorThatBreaksTheRunOffShowsInTheErrorBox) {
   Serve(ServedFiles(), "plain");

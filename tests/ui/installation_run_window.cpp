@@ -53,15 +53,6 @@ void WriteBytes(const fs::path& file, const std::string& bytes) {
   if (!out.good()) throw std::runtime_error("cannot write a test file");
 }
 
-bool WaitUntil(const std::function<bool()>& condition, DWORD milliseconds) {
-  const ULONGLONG deadline = GetTickCount64() + milliseconds;
-  while (!condition()) {
-    if (GetTickCount64() >= deadline) return false;
-    Sleep(20);
-  }
-  return true;
-}
-
 std::wstring DialogText(HWND dialog) {
   std::wstring text;
   for (HWND child = GetWindow(dialog, GW_CHILD); child != nullptr;
@@ -106,8 +97,10 @@ void InstallationRunWindow::TearDown() {
 void InstallationRunWindow::Serve(const std::map<std::string, std::string>& files,
                                   const std::string& fault) {
   const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-  std::string user = fault + "-ui-" + test->name();
-  std::replace(user.begin(), user.end(), '/', '-');  // a case of a table of tests
+  // A user name holds no "/", which parameterised tests have in their names.
+  std::string name = test->name();
+  std::replace(name.begin(), name.end(), '/', '-');
+  const std::string user = fault + "-ui-" + name;
   home_ = kServerDir / "root" / user;
   fs::remove_all(home_);
   fs::create_directories(home_);
@@ -141,9 +134,8 @@ void InstallationRunWindow::Start() {
   installer_.emplace((base_ / "program" / "VeltranoInst.exe").wstring(),
                      (base_ / "program").wstring(),
                      std::map<std::wstring, std::wstring>{{L"VI_STAND_IN_QUIT", L"1"}});
-  window_ = installer_->WaitForWindow(30000);
-  ASSERT_NE(window_, nullptr) << "no installer window appeared";
-  ASSERT_TRUE(WaitUntil([&] { return !ListLines(Control(ids::kLbox)).empty(); }, 10000));
+  window_ = installer_->WaitForActivatedWindow();
+  ASSERT_NE(window_, nullptr) << "no installer window with its folder list appeared";
   SelectLanguage(kEnglish);
   const HWND field = Control(ids::kDirEd);
   Send(field, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(TargetText().c_str()));
@@ -212,15 +204,35 @@ std::string InstallationRunWindow::DatedCopy(const std::string& base) const {
   return "";
 }
 
-HWND InstallationRunWindow::RunWithoutPaneSet() {
+HWND InstallationRunWindow::RunWithoutPaneSet(int language) {
   auto served = ServedFiles();
   served.erase("paneSet.txt");
   Serve(served, "plain");
   Start();
+  SelectLanguage(language);
   ClickInstallation();
   const HWND box = WaitForDialog(30000);
   EXPECT_NE(box, nullptr) << "no stop message\n" << Diagnosis();
   return box;
+}
+
+void InstallationRunWindow::WaitForLaunch() {
+  ASSERT_TRUE(installer_->HasExited(60000)) << "the window did not close after the launch\n"
+                                            << Diagnosis();
+  ASSERT_TRUE(WaitUntil([&] { return fs::exists(Target() / "started.txt"); }, 10000));
+}
+
+void InstallationRunWindow::InstallAndExpectStarted(
+    const std::map<std::string, std::string>& served) {
+  Start();
+  ClickInstallation();
+  ASSERT_NO_FATAL_FAILURE(WaitForLaunch());
+  for (const std::string& name : kInstallNames) {
+    EXPECT_TRUE(ReadBytes(Target() / name) == served.at(name)) << name << " differs";
+  }
+  EXPECT_EQ(TargetNames().size(), std::size(kInstallNames) + 1)
+      << "only the files and the start note";
+  ExpectProductStartedInTarget();
 }
 
 void InstallationRunWindow::ExpectProductStartedInTarget() {

@@ -15,6 +15,7 @@
 
 #include "app/control_ids.h"
 #include "ui/installer_process.h"
+#include "ui/window_driver.h"
 #include "unit/support/install_names.h"
 #include "unit/support/vendor_key.h"
 #include "unit/support/vsftpd_test_server.h"
@@ -28,7 +29,6 @@ inline constexpr int kEnglish = 2;
 
 std::string ReadBytes(const std::filesystem::path& file);
 void WriteBytes(const std::filesystem::path& file, const std::string& bytes);
-bool WaitUntil(const std::function<bool()>& condition, DWORD milliseconds);
 // The text of a message box: the texts of its static controls joined.
 std::wstring DialogText(HWND dialog);
 
@@ -73,11 +73,16 @@ class InstallationRunWindow : public ::testing::Test {
   std::map<std::string, std::string> Contents() const;
   // The name of the dated copy of the configuration file `base`; empty when there is none.
   std::string DatedCopy(const std::string& base) const;
-  // Runs an installation from a server that lacks paneSet.txt and returns the stop message it
-  // ends with; null (after a test failure) when none came.
-  HWND RunWithoutPaneSet();
+  // Runs an installation in the language from a server that lacks paneSet.txt and returns the
+  // stop message it ends with; null (after a test failure) when none came.
+  HWND RunWithoutPaneSet(int language = kEnglish);
+  // Waits for the window to close after the launch and for the stand-in product's start note.
+  void WaitForLaunch();
   // The stand-in product noted that it was started as <folder>\Veltrano.exe in <folder>.
   void ExpectProductStartedInTarget();
+  // Starts the installer, installs into the empty target folder, and checks that the served
+  // files arrived and the product was started.
+  void InstallAndExpectStarted(const std::map<std::string, std::string>& served);
 
   // Writes `files` and their list signed by the test's vendor key into `folder`, and builds
   // settings for that server, user and key into the installer.

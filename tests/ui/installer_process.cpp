@@ -5,6 +5,7 @@
 
 #include "app/control_ids.h"
 #include "ui/process_windows.h"
+#include "ui/window_driver.h"
 
 namespace vi::ui {
 namespace {
@@ -66,6 +67,13 @@ HWND InstallerProcess::WaitForWindow(DWORD milliseconds) {
     Sleep(50);
   } while (GetTickCount64() < deadline && !HasExited(0));
   return nullptr;
+}
+
+HWND InstallerProcess::WaitForActivatedWindow() {
+  const HWND window = WaitForWindow(30000);
+  if (window == nullptr) return nullptr;
+  const bool listed = WaitUntil([&] { return !ListLines(GetDlgItem(window, ids::kLbox)).empty(); });
+  return listed ? window : nullptr;
 }
 
 bool InstallerProcess::HasExited(DWORD milliseconds) const {

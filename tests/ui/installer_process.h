@@ -23,6 +23,9 @@ class InstallerProcess {
   // The visible installer window of this process, waited for at most `milliseconds`; null when
   // none came.
   HWND WaitForWindow(DWORD milliseconds);
+  // The installer window once its first activation has filled the folder list; null when the
+  // window or the list did not come in time.
+  HWND WaitForActivatedWindow();
   DWORD ProcessId() const { return info_.dwProcessId; }
   bool HasExited(DWORD milliseconds) const;
   // The exit code once the process has ended, waited for at most `milliseconds`.

@@ -18,6 +18,22 @@ namespace {
 
 using Lines = std::vector<std::wstring>;
 
+// The design at 96 dots per inch: a client area of 613 by 348 with a top panel of 121 and a
+// bottom panel of 80; each control's bounds are given inside its parent.
+constexpr int kTopPanel = 0;
+constexpr int kBottomPanel = 348 - 80;
+constexpr int kWindow = 0;
+
+// Bounds inside the parent that starts `parentTop` pixels down the client area.
+Box Designed(int parentTop, Box bounds) {
+  return {bounds.left, parentTop + bounds.top, bounds.width, bounds.height};
+}
+
+const Box kSuchpathBtn = Designed(kTopPanel, {491, 83, 43, 38});
+const Box kDirEd = Designed(kTopPanel, {26, 92, 461, 23});
+const Box kLbox = Designed(kWindow, {26, 124, 584, 141});
+const Box kStartBtn = Designed(kBottomPanel, {370, 10, 109, 35});
+
 class InstallerWindow : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -28,10 +44,8 @@ class InstallerWindow : public ::testing::Test {
     work_ = folders_.Make(base + L"\\work");
     installer_.emplace(ProgramBesideThisOne(L"VeltranoInst.exe"), work_,
                        std::map<std::wstring, std::wstring>{{L"USERPROFILE", profile_}});
-    window_ = installer_->WaitForWindow(30000);
-    ASSERT_NE(window_, nullptr) << "no installer window appeared";
-    // The first activation fills the list; wait for it.
-    for (int tries = 0; tries < 100 && ListLines(Control(ids::kLbox)).empty(); ++tries) Sleep(100);
+    window_ = installer_->WaitForActivatedWindow();
+    ASSERT_NE(window_, nullptr) << "no installer window with its folder list appeared";
   }
 
   HWND Control(int id) const { return GetDlgItem(window_, id); }
@@ -66,10 +80,14 @@ TEST_F(InstallerWindow, ControlsSitAtTheirDesignedPlacesAndStartAsDesigned) {
     int id;
     Box bounds;  // in the client area at 96 dots per inch
   } places[] = {
-      {ids::kSuchpathBtn, {491, 83, 43, 38}},     {ids::kDirEd, {26, 92, 461, 23}},
-      {ids::kLbox, {26, 124, 584, 141}},          {ids::kDesktopCb, {32, 278, 250, 17}},
-      {ids::kCreateIconsBtn, {288, 277, 35, 35}}, {ids::kStartBtn, {370, 278, 109, 35}},
-      {ids::kAgreeBtn, {488, 278, 43, 35}},       {ids::kLangbox, {45, 308, 92, 22}},
+      {ids::kSuchpathBtn, kSuchpathBtn},
+      {ids::kDirEd, kDirEd},
+      {ids::kLbox, kLbox},
+      {ids::kDesktopCb, Designed(kBottomPanel, {32, 10, 250, 17})},
+      {ids::kCreateIconsBtn, Designed(kBottomPanel, {288, 9, 35, 35})},
+      {ids::kStartBtn, kStartBtn},
+      {ids::kAgreeBtn, Designed(kBottomPanel, {488, 10, 43, 35})},
+      {ids::kLangbox, Designed(kBottomPanel, {45, 40, 92, 22})},
   };
   for (const auto& place : places) {
     EXPECT_EQ(BoundsInParent(Control(place.id)), ScaledBounds(place.bounds))
@@ -101,18 +119,18 @@ TEST_F(InstallerWindow, ResizingStretchesFolderFieldAndListAndKeepsBottomPanelAt
                SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
   Send(window_, WM_NULL);
 
-  const Box dirEd = ScaledBounds({26, 92, 461, 23});
+  const Box dirEd = ScaledBounds(kDirEd);
   EXPECT_EQ(BoundsInParent(Control(ids::kDirEd)),
             (Box{dirEd.left, dirEd.top, dirEd.width + dw, dirEd.height}));
-  const Box button = ScaledBounds({491, 83, 43, 38});
+  const Box button = ScaledBounds(kSuchpathBtn);
   EXPECT_EQ(BoundsInParent(Control(ids::kSuchpathBtn)),
             (Box{button.left + dw, button.top, button.width, button.height}));
   const Box infof = BoundsInParent(Control(ids::kInfof));
   EXPECT_EQ(infof.left, infofBefore.left + dw);
-  const Box list = ScaledBounds({26, 124, 584, 141});
+  const Box list = ScaledBounds(kLbox);
   EXPECT_EQ(BoundsInParent(Control(ids::kLbox)),
             (Box{list.left, list.top, list.width + dw, list.height + dh}));
-  const Box start = ScaledBounds({370, 278, 109, 35});
+  const Box start = ScaledBounds(kStartBtn);
   EXPECT_EQ(BoundsInParent(Control(ids::kStartBtn)),
             (Box{start.left, start.top + dh, start.width, start.height}));
 }

@@ -75,10 +75,8 @@ TEST_F(ReleaseTrustRun, AFileHeldOpenMakesTheRunAskCancelChangesNothingRetryInst
   ASSERT_NE(question, nullptr) << "no question\n" << Diagnosis();
   held.reset();  // the program ends
   Send(GetDlgItem(question, ask_ids::kOkBtn), BM_CLICK);
-  ASSERT_TRUE(installer_->HasExited(60000)) << "the window did not close after the launch\n"
-                                            << Diagnosis();
+  ASSERT_NO_FATAL_FAILURE(WaitForLaunch());
   EXPECT_TRUE(ReadBytes(Target() / "libeay32.dll") == served.at("libeay32.dll"));
-  ASSERT_TRUE(WaitUntil([&] { return fs::exists(Target() / "started.txt"); }, 10000));
   ExpectProductStartedInTarget();
 }
 

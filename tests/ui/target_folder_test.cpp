@@ -26,15 +26,6 @@ using Lines = std::vector<std::wstring>;
 
 constexpr wchar_t kNotEnough[] = L"Not enough free space !";
 
-bool WaitUntil(const std::function<bool()>& condition, DWORD milliseconds = 10000) {
-  const ULONGLONG deadline = GetTickCount64() + milliseconds;
-  while (!condition()) {
-    if (GetTickCount64() >= deadline) return false;
-    Sleep(50);
-  }
-  return true;
-}
-
 bool EndsWith(const std::wstring& text, const std::wstring& end) {
   return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
 }
@@ -145,9 +136,8 @@ class TargetFolder : public ::testing::Test {
     work_ = folders_.Make(base_ + L"\\work");
     installer_.emplace(ProgramBesideThisOne(L"VeltranoInst.exe"), work_,
                        std::map<std::wstring, std::wstring>{{L"USERPROFILE", profile}});
-    window_ = installer_->WaitForWindow(30000);
-    ASSERT_NE(window_, nullptr) << "no installer window appeared";
-    ASSERT_TRUE(WaitUntil([&] { return !ListLines(Control(ids::kLbox)).empty(); }));
+    window_ = installer_->WaitForActivatedWindow();
+    ASSERT_NE(window_, nullptr) << "no installer window with its folder list appeared";
   }
 
   HWND Control(int id) const { return GetDlgItem(window_, id); }

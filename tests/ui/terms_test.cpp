@@ -56,9 +56,8 @@ class TermsDialog : public ::testing::Test {
     work_ = folders_.Make(TemporaryFolderName(L"vi-terms-"));
     installer_.emplace(ProgramBesideThisOne(L"VeltranoInst.exe"), work_,
                        std::map<std::wstring, std::wstring>{});
-    window_ = installer_->WaitForWindow(30000);
-    ASSERT_NE(window_, nullptr) << "no installer window appeared";
-    for (int tries = 0; tries < 100 && ListLines(Control(ids::kLbox)).empty(); ++tries) Sleep(100);
+    window_ = installer_->WaitForActivatedWindow();
+    ASSERT_NE(window_, nullptr) << "no installer window with its folder list appeared";
   }
 
   void TearDown() override {

@@ -3,6 +3,7 @@
 
 #include <windows.h>
 
+#include <functional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -17,6 +18,9 @@ std::vector<std::wstring> ListLines(HWND list);
 bool IsShown(HWND control);
 // The window that has the keyboard focus in the thread that owns `window`.
 HWND FocusOf(HWND window);
+// True once `condition` holds, false when it did not within `milliseconds`.
+bool WaitUntil(const std::function<bool()>& condition, DWORD milliseconds = 10000);
+
 // Left, top, width and height in pixels.
 struct Box {
   int left, top, width, height;

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/ui/modal_result.h"
-#include "core/window/language.h"
+#include "core/language/language.h"
 #include "support/fake_file_system.h"
 
 namespace vi {
@@ -65,19 +65,19 @@ TEST(CountTextLines, CountsLinesOfEveryEncoding) {
 }
 
 TEST(ActiveInstancesPrompt, TwoMarkupLinesPerLanguage) {
-  EXPECT_EQ(ActiveInstancesPrompt(0),
+  EXPECT_EQ(ActiveInstancesPrompt(Language::German),
             u"Anwendung auf allen Geräten \x10"
             u"beenden\x11 - bereit ?|\x03\x08"
             u"Nein: Meldung ist falsch");
-  EXPECT_EQ(ActiveInstancesPrompt(1),
+  EXPECT_EQ(ActiveInstancesPrompt(Language::French),
             u"\x10Quitter l'application\x11 partout - prêt ?|\x03\x08"
             u"Non: Message est faux");
   const std::u16string english =
       u"\x10"
       u"Close the application\x11 on all devices - ready ?|\x03\x08"
       u"No: Message is incorrect";
-  EXPECT_EQ(ActiveInstancesPrompt(2), english);
-  EXPECT_EQ(ActiveInstancesPrompt(200), english);
+  EXPECT_EQ(ActiveInstancesPrompt(Language::English), english);
+  EXPECT_EQ(ActiveInstancesPrompt(Language{200}), english);
 }
 
 TEST(ActiveInstancesCaption, CountThenXActive) {
@@ -87,13 +87,10 @@ TEST(ActiveInstancesCaption, CountThenXActive) {
 
 class ConfirmNoActiveInstancesTest : public testing::Test {
  protected:
-  void SetUp() override { UiLanguage = 2; }
-  void TearDown() override { UiLanguage = savedLanguage_; }
-
   // Asks, records the caption, and answers with the next answer after letting `between` change
   // the files.
   bool Confirm(std::vector<ModalAnswer> answers, std::function<void(int question)> between = {}) {
-    return ConfirmNoActiveInstances(kList, files,
+    return ConfirmNoActiveInstances(kList, language, files,
                                     [&](std::u16string_view caption, std::u16string_view message) {
                                       captions.emplace_back(caption);
                                       lastMessage = message;
@@ -111,9 +108,7 @@ class ConfirmNoActiveInstancesTest : public testing::Test {
   FakeFileSystem files;
   std::vector<std::u16string> captions;
   std::u16string lastMessage;
-
- private:
-  const std::uint8_t savedLanguage_ = UiLanguage;
+  Language language = Language::English;
 };
 
 TEST_F(ConfirmNoActiveInstancesTest, NoListFileNoQuestion) {
@@ -134,7 +129,7 @@ TEST_F(ConfirmNoActiveInstancesTest, AsksWithFreshCountUntilListIsEmpty) {
   EXPECT_TRUE(Confirm({ModalAnswer::Ok, ModalAnswer::Ok},
                       [&](int question) { files.files[kList] = question == 1 ? "pc2\r\n" : ""; }));
   EXPECT_EQ(captions, (std::vector<std::u16string>{u"3x active", u"1x active"}));
-  EXPECT_EQ(lastMessage, ActiveInstancesPrompt(2));
+  EXPECT_EQ(lastMessage, ActiveInstancesPrompt(Language::English));
   EXPECT_FALSE(files.Exists(kList));
 }
 
@@ -195,11 +190,11 @@ TEST_F(ConfirmNoActiveInstancesTest, LockedFromTheStartNoQuestion) {
 }
 
 TEST_F(ConfirmNoActiveInstancesTest, AsksInTheInterfaceLanguage) {
-  UiLanguage = 1;
+  language = Language::French;
   files.files[kList] = "\n";
   Confirm({ModalAnswer::No});
   EXPECT_EQ(captions, std::vector<std::u16string>{u"1x active"});
-  EXPECT_EQ(lastMessage, ActiveInstancesPrompt(1));
+  EXPECT_EQ(lastMessage, ActiveInstancesPrompt(Language::French));
 }
 
 }  // namespace

@@ -33,29 +33,31 @@ TEST(LayOutAsk, CaptionVariantByLanguage) {
   };
   for (const CaptionCase& c : cases) {
     SCOPED_TRACE(std::string(c.caption.begin(), c.caption.end()));
-    EXPECT_EQ(LayOutAsk(c.caption, u"", u"", 0, 0).caption, c.german);
-    EXPECT_EQ(LayOutAsk(c.caption, u"", u"", 0, 1).caption, c.french);
-    EXPECT_EQ(LayOutAsk(c.caption, u"", u"", 0, 2).caption, c.english);
-    EXPECT_EQ(LayOutAsk(c.caption, u"", u"", 0, 3).caption, c.other);
+    EXPECT_EQ(LayOutAsk(c.caption, u"", u"", 0, Language::German).caption, c.german);
+    EXPECT_EQ(LayOutAsk(c.caption, u"", u"", 0, Language::French).caption, c.french);
+    EXPECT_EQ(LayOutAsk(c.caption, u"", u"", 0, Language::English).caption, c.english);
+    EXPECT_EQ(LayOutAsk(c.caption, u"", u"", 0, Language{3}).caption, c.other);
   }
 }
 
 TEST(LayOutAsk, MessageLines) {
   using Lines = std::vector<std::u16string>;
-  EXPECT_EQ(LayOutAsk(u"", u"", u"", 0, 0).lines, Lines{u""});
-  EXPECT_EQ(LayOutAsk(u"", u"one", u"", 0, 0).lines, Lines{u"one"});
-  EXPECT_EQ(LayOutAsk(u"", u"one|", u"", 0, 0).lines, Lines{u"one"});
-  EXPECT_EQ(LayOutAsk(u"", u"one||two", u"", 0, 0).lines, (Lines{u"one", u"", u"two"}));
-  EXPECT_EQ(LayOutAsk(u"", u"|two", u"", 0, 0).lines, (Lines{u"", u"two"}));
-  EXPECT_EQ(LayOutAsk(u"", u"||", u"", 0, 0).lines, (Lines{u"", u""}));
+  EXPECT_EQ(LayOutAsk(u"", u"", u"", 0, Language::German).lines, Lines{u""});
+  EXPECT_EQ(LayOutAsk(u"", u"one", u"", 0, Language::German).lines, Lines{u"one"});
+  EXPECT_EQ(LayOutAsk(u"", u"one|", u"", 0, Language::German).lines, Lines{u"one"});
+  EXPECT_EQ(LayOutAsk(u"", u"one||two", u"", 0, Language::German).lines,
+            (Lines{u"one", u"", u"two"}));
+  EXPECT_EQ(LayOutAsk(u"", u"|two", u"", 0, Language::German).lines, (Lines{u"", u"two"}));
+  EXPECT_EQ(LayOutAsk(u"", u"||", u"", 0, Language::German).lines, (Lines{u"", u""}));
 }
 
 TEST(LayOutAsk, TextsAreShortStrings) {
   const std::u16string longLine(300, u'm');
-  EXPECT_EQ(LayOutAsk(longLine, u"", u"", 0, 0).caption, longLine.substr(0, 255));
+  EXPECT_EQ(LayOutAsk(longLine, u"", u"", 0, Language::German).caption, longLine.substr(0, 255));
   // A separator past the 255th unit is cut off with the rest.
-  EXPECT_EQ(LayOutAsk(u"", std::u16string(255, u'm') + u"|x", u"", 0, 0).lines.size(), 1u);
-  const AskLayout layout = LayOutAsk(u"", u"", std::u16string(60, u'a'), 0, 0);
+  EXPECT_EQ(
+      LayOutAsk(u"", std::u16string(255, u'm') + u"|x", u"", 0, Language::German).lines.size(), 1u);
+  const AskLayout layout = LayOutAsk(u"", u"", std::u16string(60, u'a'), 0, Language::German);
   EXPECT_EQ(layout.abortCaption, std::u16string(50, u'a'));
   EXPECT_TRUE(layout.abort.visible);
 }
@@ -80,7 +82,7 @@ TEST(LayOutAsk, ButtonsByMode) {
   for (const ModeCase& c : cases) {
     SCOPED_TRACE(c.mode);
     for (const std::u16string abortCaption : {u"", u"Abbruch"}) {
-      const AskLayout layout = LayOutAsk(u"", u"", abortCaption, c.mode, 0);
+      const AskLayout layout = LayOutAsk(u"", u"", abortCaption, c.mode, Language::German);
       EXPECT_EQ(layout.ok.left, c.okLeft);
       EXPECT_TRUE(layout.ok.visible);
       EXPECT_EQ(layout.no.left, 293);
@@ -95,10 +97,10 @@ TEST(LayOutAsk, ButtonsByMode) {
 }
 
 TEST(LayOutAsk, NoCaptionByLanguage) {
-  EXPECT_EQ(LayOutAsk(u"", u"", u"", 0, 0).noCaption, u"&Nein");
-  EXPECT_EQ(LayOutAsk(u"", u"", u"", 0, 1).noCaption, u"Non");
-  EXPECT_EQ(LayOutAsk(u"", u"", u"", 0, 2).noCaption, u"No");
-  EXPECT_EQ(LayOutAsk(u"", u"", u"", 0, 9).noCaption, u"&Nein");
+  EXPECT_EQ(LayOutAsk(u"", u"", u"", 0, Language::German).noCaption, u"&Nein");
+  EXPECT_EQ(LayOutAsk(u"", u"", u"", 0, Language::French).noCaption, u"Non");
+  EXPECT_EQ(LayOutAsk(u"", u"", u"", 0, Language::English).noCaption, u"No");
+  EXPECT_EQ(LayOutAsk(u"", u"", u"", 0, Language{9}).noCaption, u"&Nein");
 }
 
 }  // namespace

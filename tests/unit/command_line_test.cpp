@@ -14,7 +14,7 @@ std::string Describe(const CommandLine& c) {
           : c.display == DisplayMode::Silent ? "silent"
                                              : "verysilent";
   if (c.folder) text += " dir[" + Utf16ToUtf8(*c.folder) + "]";
-  if (c.language) text += " lang" + std::to_string(*c.language);
+  if (c.language) text += " lang" + std::to_string(PositionOf(*c.language));
   if (c.noIcons) text += " noicons";
   if (c.noRun) text += " norun";
   if (c.logFile) text += " log[" + Utf16ToUtf8(*c.logFile) + "]";

@@ -97,20 +97,24 @@ TEST_F(RetryingRemote, DoesNotRetryAMissingFile) {
 
 TEST(RetryLine, NamesTheFileTheTryAndTheReasonInEachLanguage) {
   struct Case {
-    std::uint8_t language;
+    Language language;
     FtpFault reason;
     int code;
     std::u16string line;
   };
   const Case cases[] = {
-      {2, FtpFault::ConnectionLost, 0, u"> libeay32.dll: retry 2/3 (connection lost)"},
-      {2, FtpFault::TimedOut, 0, u"> libeay32.dll: retry 2/3 (time-out)"},
-      {2, FtpFault::ServerBusy, 426, u"> libeay32.dll: retry 2/3 (server reply 426)"},
-      {7, FtpFault::ConnectionLost, 0, u"> libeay32.dll: retry 2/3 (connection lost)"},
-      {0, FtpFault::ConnectionLost, 0,
+      {Language::English, FtpFault::ConnectionLost, 0,
+       u"> libeay32.dll: retry 2/3 (connection lost)"},
+      {Language::English, FtpFault::TimedOut, 0, u"> libeay32.dll: retry 2/3 (time-out)"},
+      {Language::English, FtpFault::ServerBusy, 426,
+       u"> libeay32.dll: retry 2/3 (server reply 426)"},
+      {Language{7}, FtpFault::ConnectionLost, 0, u"> libeay32.dll: retry 2/3 (connection lost)"},
+      {Language::German, FtpFault::ConnectionLost, 0,
        u"> libeay32.dll: neuer Versuch 2/3 (Verbindung unterbrochen)"},
-      {0, FtpFault::ServerBusy, 450, u"> libeay32.dll: neuer Versuch 2/3 (Serverantwort 450)"},
-      {1, FtpFault::TimedOut, 0, u"> libeay32.dll: nouvel essai 2/3 (délai dépassé)"},
+      {Language::German, FtpFault::ServerBusy, 450,
+       u"> libeay32.dll: neuer Versuch 2/3 (Serverantwort 450)"},
+      {Language::French, FtpFault::TimedOut, 0,
+       u"> libeay32.dll: nouvel essai 2/3 (délai dépassé)"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(RetryLine({u"libeay32.dll", 2, 3, c.reason, c.code}, c.language), c.line);

@@ -577,6 +577,38 @@ TEST(FtpTranscript, DisconnectClosesEvenWhenQuitGoesUnanswered) {
   EXPECT_TRUE(network.ScriptDone());
 }
 
+// Quit is the goodbye whose failure the caller hears of: an unanswered or refused QUIT throws
+// with the server's reply, and the connection is closed in every case.
+TEST(FtpTranscript, QuitThrowsWhenTheGoodbyeFailsAndClosesAllTheSame) {
+  struct Case {
+    std::vector<ScriptLine> afterQuit;
+    const char* message;  // part of the error's message; none when the goodbye succeeds
+  };
+  const Case cases[] = {
+      {{S("221 Bye")}, nullptr},
+      {{S("200 Fine")}, nullptr},
+      {{S("500 QUIT refused")}, "(500 QUIT refused)"},
+      {{S("421 Going down")}, "(421 Going down)"},
+      {{}, "Verbindung"},  // the server hangs up without a reply
+  };
+  for (const Case& c : cases) {
+    std::vector<ScriptLine> script = {C("QUIT")};
+    script.insert(script.end(), c.afterQuit.begin(), c.afterQuit.end());
+    ScriptedNetwork network(LoggedIn(script));
+    FtpClient client(network);
+    client.Connect(kEndpoint);
+    if (c.message == nullptr) {
+      EXPECT_NO_THROW(client.Quit());
+    } else {
+      EXPECT_NE(MessageOf([&] { client.Quit(); }).find(c.message), std::string::npos) << c.message;
+    }
+    EXPECT_FALSE(client.Connected());
+    EXPECT_EQ(network.open, 0);
+    EXPECT_TRUE(network.ScriptDone());
+    EXPECT_NO_THROW(client.Quit()) << "nothing to say goodbye to any more";
+  }
+}
+
 TEST(FtpTranscript, ClosesTheConnectionWhenDestroyed) {
   ScriptedNetwork network(LoggedIn({}));
   {

@@ -65,7 +65,7 @@ class InstallationRunLoopback : public FtpServerTest {
     FtpRemoteFiles remote(
         *network, {.connectTimeout = milliseconds(5000), .idleTimeout = idle, .cancel = &cancel},
         [this](const RetryNotice& notice) {
-          view.AddLogLine(RetryLine(notice, 2));
+          view.AddLogLine(RetryLine(notice, Language::English));
           if (afterRetryLine) afterRetryLine();
         },
         retry);
@@ -274,6 +274,23 @@ TEST_F(InstallationRunLoopback, ConnectionFailuresAreReportedWithNothingTouched)
     EXPECT_EQ(view.events.back(), "still");
     EXPECT_TRUE(folder.Names().empty());
   }
+}
+
+// The goodbye comes after every file is staged and checked, before anything is replaced.
+TEST_F(InstallationRunLoopback, AGoodbyeTheServerRefusesBreaksTheRunOffWithNothingChanged) {
+  InstallOldVersion();
+  const FtpTestUser user = ServingUser("badquit");
+  try {
+    Run(user);
+    ADD_FAILURE() << "the run was not broken off";
+  } catch (const InstallerError& error) {
+    EXPECT_EQ(error.message(), u"Der FTP-Server hat die Abmeldung nicht bestätigt (500 Not now.).");
+  }
+  ExpectFolderAsBefore();
+  EXPECT_EQ(CountOf(user.Commands(), "QUIT"), 1u);
+  EXPECT_EQ(view.events.back(), "still");
+  EXPECT_FALSE(view.Did("icons"));
+  EXPECT_FALSE(view.Did("stop message"));
 }
 
 struct BrokenServer {

@@ -199,12 +199,12 @@ TEST_F(InstallationRunTest, FirstInstallationFetchesTheListThenAllTenFilesAndSta
   ASSERT_EQ(view.launches.size(), 1u);
   EXPECT_EQ(view.launches[0].file, Dir() + u"Veltrano.exe");
   EXPECT_EQ(view.launches[0].directory, Dir());
-  const Events start{
-      "connect ftp.example.com", "cd /", "binary", "get /SHA256SUMS", "get /SHA256SUMS.sig",
-      "get /Veltrano.exe"};
-  EXPECT_EQ(Events(remote.calls.begin(), remote.calls.begin() + 6), start);
-  EXPECT_EQ(remote.calls.back(), "disconnect");
-  EXPECT_EQ(remote.calls.size(), 5 + std::size(kInstallNames) + 1);
+  EXPECT_EQ(
+      remote.calls,
+      (Events{"connect ftp.example.com", "cd /", "binary", "get /SHA256SUMS", "get /SHA256SUMS.sig",
+              "get /Veltrano.exe", "get /libeay32.dll", "get /ssleay32.dll", "get /runArgs.txt",
+              "get /dialBook.txt", "get /paneSet.txt", "get /StampSet.exe", "get /BlankOut.exe",
+              "get /Sentinel.exe", "get /Sentinel_uninstall.exe", "disconnect"}));
 }
 
 TEST_F(InstallationRunTest, AFolderEndingInABackslashIsLeftAsItIs) {
@@ -507,6 +507,20 @@ TEST_F(InstallationRunTest, AnErrorAfterConnectingClosesTheConnection) {
   EXPECT_FALSE(remote.connected);
   EXPECT_EQ(view.events.back(), "still");
   EXPECT_TRUE(view.log.lines.empty());
+}
+
+// The goodbye comes after the last transfer and before anything is replaced: when it fails, the
+// run is broken off with the folder as it was.
+TEST_F(InstallationRunTest, AFailedGoodbyeBreaksTheRunOffBeforeAnythingChanges) {
+  InstallOldVersion();
+  remote.disconnectError = u"Der FTP-Server hat die Abmeldung nicht bestätigt (500 No).";
+  EXPECT_EQ(BrokenOff(), *remote.disconnectError);
+  ExpectFolderAsBefore();  // no staged file, no dated copy, nothing replaced
+  EXPECT_EQ(std::count(remote.calls.begin(), remote.calls.end(), "disconnect"), 1);
+  EXPECT_FALSE(remote.connected);
+  EXPECT_EQ(view.events.back(), "still");
+  EXPECT_FALSE(view.Did("icons"));
+  EXPECT_FALSE(view.Did("stop message"));
 }
 
 TEST_F(InstallationRunTest, AFailingCreateIconsCommandEndsTheRunWithoutALaunch) {

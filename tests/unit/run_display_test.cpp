@@ -55,14 +55,5 @@ TEST(ProgressGaugeTest, ReportsOnlyWhatChangesTheDisplay) {
             (ProgressDisplay{0, u"5/10 dialBook.txt"}));
 }
 
-TEST(StopTextsTest, EachLanguageHasItsOwnAndOthersGetEnglish) {
-  EXPECT_EQ(StopTextsFor(0).stoppedLine, u"> Die Installation wurde abgebrochen.");
-  EXPECT_EQ(StopTextsFor(1).stoppedLine, u"> L'installation a \u00E9t\u00E9 arr\u00EAt\u00E9e.");
-  EXPECT_EQ(StopTextsFor(2).stoppedLine, u"> The installation was stopped.");
-  EXPECT_EQ(StopTextsFor(2).question, u"The installation is still running. Stop it?");
-  EXPECT_EQ(StopTextsFor(200).question, StopTextsFor(2).question);
-  EXPECT_NE(StopTextsFor(0).question, StopTextsFor(1).question);
-}
-
 }  // namespace
 }  // namespace vi

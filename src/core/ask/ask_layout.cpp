@@ -1,16 +1,16 @@
 #include "core/ask/ask_layout.h"
 
+#include "core/language/catalogue.h"
+#include "core/render/markup_line.h"
+
 namespace vi {
 namespace {
 
-constexpr std::uint8_t kFrench = 1;
-constexpr std::uint8_t kEnglish = 2;
-
-std::u16string CaptionFor(std::u16string variants, std::uint8_t language) {
+std::u16string CaptionFor(std::u16string variants, Language language) {
   std::u16string caption = SplitFirstField(variants);
   const std::u16string french = SplitFirstField(variants);
-  if (language == kFrench && !french.empty()) caption = french;
-  if (language == kEnglish && !variants.empty()) caption = variants;
+  if (language == Language::French && !french.empty()) caption = french;
+  if (language == Language::English && !variants.empty()) caption = variants;
   return caption;
 }
 
@@ -22,10 +22,9 @@ std::vector<std::u16string> MessageLines(std::u16string message) {
   return lines;
 }
 
-std::u16string_view NoCaptionFor(std::uint8_t language) {
-  if (language == kFrench) return u"Non";
-  if (language == kEnglish) return u"No";
-  return u"&Nein";
+std::u16string_view NoCaptionFor(Language language) {
+  const bool known = language == Language::French || language == Language::English;
+  return TextOf(known ? language : Language::German, Text::NoCaption);
 }
 
 void ArrangeButtons(AskLayout& layout, std::uint8_t mode) {
@@ -47,6 +46,11 @@ void ArrangeButtons(AskLayout& layout, std::uint8_t mode) {
 
 }  // namespace
 
+std::u16string QuestionWithHint(std::u16string_view question, std::u16string_view hint) {
+  return std::u16string(question) + FieldSeparator + markup::kSetSize + char16_t{8} +
+         std::u16string(hint);
+}
+
 std::u16string SplitFirstField(std::u16string& text) {
   const std::size_t separator = text.find(FieldSeparator);
   std::u16string field = text.substr(0, separator);
@@ -55,7 +59,7 @@ std::u16string SplitFirstField(std::u16string& text) {
 }
 
 AskLayout LayOutAsk(std::u16string_view caption, std::u16string_view message,
-                    std::u16string_view abortCaption, std::uint8_t mode, std::uint8_t language) {
+                    std::u16string_view abortCaption, std::uint8_t mode, Language language) {
   AskLayout layout;
   layout.caption = CaptionFor(std::u16string(caption.substr(0, kMaxShortText)), language);
   layout.lines = MessageLines(std::u16string(message.substr(0, kMaxShortText)));

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "core/language/language.h"
+
 namespace vi {
 
 // Separates the caption variants (German|French|English) and the lines of a message.
@@ -15,6 +17,9 @@ inline constexpr char16_t FieldSeparator = u'|';
 // Texts handed to the dialog are cut to this many units, its abort caption to kMaxAbortCaption.
 inline constexpr std::size_t kMaxShortText = 255;
 inline constexpr std::size_t kMaxAbortCaption = 50;
+
+// A message of the question line and, below it in 8-point type, the hint to the answers.
+std::u16string QuestionWithHint(std::u16string_view question, std::u16string_view hint);
 
 // Cuts the first field off `text` and returns it; without a separator the whole text is the
 // field and `text` becomes empty.
@@ -39,14 +44,15 @@ struct AskLayout {
   AskFocus focus = AskFocus::Ok;
 };
 
-// The layout of a question. Caption: the first variant, the second in French (language 1) when
-// it is not empty, everything after the second separator in English (2) when that is not empty.
+// The layout of a question. Caption: the first variant, the second in French when it is not
+// empty, everything after the second separator in English when that is not empty. The No
+// button's caption follows the language; a value outside the three keeps the German ones.
 // The message gives one line per field (an empty message one empty line; a final separator no
 // empty last line). Mode 0: OK, No and Esc for No, focus on OK; 4: the same, focus on No; any
 // other mode: no Esc button and focus on the list; 2 and more move OK to the right of No's
 // place, 2 moves the third button left of it, other modes hide No. A non-empty abort caption
 // shows the third button.
 AskLayout LayOutAsk(std::u16string_view caption, std::u16string_view message,
-                    std::u16string_view abortCaption, std::uint8_t mode, std::uint8_t language);
+                    std::u16string_view abortCaption, std::uint8_t mode, Language language);
 
 }  // namespace vi

@@ -289,15 +289,26 @@ void FtpClient::Unexpected(const FtpReply& reply) {
   throw InstallerError(u"Unerwartete Antwort des FTP-Servers" + Quoted(reply) + u".");
 }
 
-void FtpClient::Disconnect() noexcept {
+void FtpClient::Quit() {
   if (!control_.IsOpen()) return;
+  struct CloseAtEnd {
+    FtpControl& control;
+    ~CloseAtEnd() { control.Close(); }
+  } closeAtEnd{control_};
+  control_.Send("QUIT", GraceTimeout());
+  const FtpReply reply = control_.Read(GraceTimeout());
+  if (reply.code / 100 != 2) {
+    throw RefusedBy(reply,
+                    u"Der FTP-Server hat die Abmeldung nicht bestätigt" + Quoted(reply) + u".");
+  }
+}
+
+void FtpClient::Disconnect() noexcept {
   try {
-    control_.Send("QUIT", GraceTimeout());
-    control_.Read(GraceTimeout());
+    Quit();
   } catch (...) {
     // Closing is all that matters now.
   }
-  control_.Close();
 }
 
 milliseconds FtpClient::GraceTimeout() const {

@@ -65,7 +65,11 @@ class FtpClient {
   void Retrieve(std::u16string_view remotePath, ByteSink& sink,
                 const TransferProgress& progress = {}, std::int64_t held = 0);
 
-  // Says goodbye (QUIT) when it can and closes the connection; never fails.
+  // Says goodbye (QUIT) and closes the connection; throws when the goodbye fails or the server
+  // does not acknowledge it, with the connection closed all the same. Nothing happens when not
+  // connected.
+  void Quit();
+  // As Quit, for the paths that are ending anyway: never fails.
   void Disconnect() noexcept;
 
  private:

@@ -3,16 +3,12 @@
 #include <utility>
 
 #include "core/ask/ask_layout.h"
+#include "core/language/catalogue.h"
+#include "core/render/markup_line.h"
 #include "core/text/convert.h"
-#include "core/window/language.h"
 
 namespace vi {
 namespace {
-
-// Drawing codes of a markup line.
-constexpr char16_t kBold = 16;
-constexpr char16_t kRegular = 17;
-constexpr char16_t kFontSize = 3;
 
 enum class Encoding { SingleByte, Utf16Le, Utf16Be };
 
@@ -60,27 +56,20 @@ std::size_t CountTextLines(std::string_view content) {
   return lines;
 }
 
-std::u16string ActiveInstancesPrompt(std::uint8_t language) {
-  const std::u16string hint{FieldSeparator, kFontSize, 8};
-  switch (language) {
-    case 0:
-      return u"Anwendung auf allen Geräten " + std::u16string{kBold} + u"beenden" + kRegular +
-             u" - bereit ?" + hint + u"Nein: Meldung ist falsch";
-    case 1:
-      return kBold + std::u16string(u"Quitter l'application") + kRegular + u" partout - prêt ?" +
-             hint + u"Non: Message est faux";
-    default:
-      return kBold + std::u16string(u"Close the application") + kRegular +
-             u" on all devices - ready ?" + hint + u"No: Message is incorrect";
-  }
+std::u16string ActiveInstancesPrompt(Language language) {
+  const std::u16string question = std::u16string(TextOf(language, Text::ActiveLead)) +
+                                  Bold(TextOf(language, Text::ActiveVerb)) +
+                                  std::u16string(TextOf(language, Text::ActiveRest));
+  return QuestionWithHint(question, TextOf(language, Text::ActiveHint));
 }
 
 std::u16string ActiveInstancesCaption(std::size_t count) {
   return Decimal(static_cast<std::int64_t>(count)) + u"x active";
 }
 
-bool ConfirmNoActiveInstances(const Path& listFile, FileSystem& files, AskQuestion ask) {
-  const std::u16string prompt = ActiveInstancesPrompt(UiLanguage);
+bool ConfirmNoActiveInstances(const Path& listFile, Language language, FileSystem& files,
+                              AskQuestion ask) {
+  const std::u16string prompt = ActiveInstancesPrompt(language);
   std::size_t instances = 0;
   for (;;) {
     std::string content;

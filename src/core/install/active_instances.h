@@ -9,6 +9,7 @@
 
 #include "core/fs/file_system.h"
 #include "core/function_ref.h"
+#include "core/language/language.h"
 #include "core/ui/modal_result.h"
 
 namespace vi {
@@ -25,7 +26,7 @@ inline constexpr std::size_t kMaxActiveInstancesList = 1 << 20;
 std::size_t CountTextLines(std::string_view content);
 
 // The question and, in smaller type, the answer hint: two markup lines joined by FieldSeparator.
-std::u16string ActiveInstancesPrompt(std::uint8_t language);
+std::u16string ActiveInstancesPrompt(Language language);
 
 // "<count>x active", the same in every language.
 std::u16string ActiveInstancesCaption(std::size_t count);
@@ -34,10 +35,11 @@ std::u16string ActiveInstancesCaption(std::size_t count);
 using AskQuestion =
     FunctionRef<ModalAnswer(std::u16string_view caption, std::u16string_view message)>;
 
-// Asks in UiLanguage while the list file holds lines: OK reads the file again and asks with the
-// fresh count; any other answer ends the questions. A file that has gone counts as no line; one
-// that cannot be read keeps the last count; only its first kMaxActiveInstancesList bytes count.
-// The file is deleted at the end. Returns true.
-bool ConfirmNoActiveInstances(const Path& listFile, FileSystem& files, AskQuestion ask);
+// Asks in the language while the list file holds lines: OK reads the file again and asks with
+// the fresh count; any other answer ends the questions. A file that has gone counts as no line;
+// one that cannot be read keeps the last count; only its first kMaxActiveInstancesList bytes
+// count. The file is deleted at the end. Returns true.
+bool ConfirmNoActiveInstances(const Path& listFile, Language language, FileSystem& files,
+                              AskQuestion ask);
 
 }  // namespace vi

@@ -7,6 +7,7 @@
 
 #include "core/fs/file_system.h"
 #include "core/function_ref.h"
+#include "core/language/language.h"
 
 namespace vi {
 
@@ -16,7 +17,7 @@ struct FileInUseQuestion {
   std::u16string caption;
   std::u16string message;
 };
-FileInUseQuestion FileInUsePrompt(std::uint8_t language, std::u16string_view name,
+FileInUseQuestion FileInUsePrompt(Language language, std::u16string_view name,
                                   const std::vector<std::u16string>& programs);
 
 // Asks whether to try again after a file turned out to be in use; true for Retry.

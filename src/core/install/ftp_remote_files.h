@@ -42,7 +42,7 @@ class FtpRemoteFiles : public RemoteFiles {
   void SetBinary() override;
   void Retrieve(const std::u16string& remotePath, ByteSink& sink,
                 const Progress& progress) override;
-  void Disconnect() override { client_.Disconnect(); }
+  void Disconnect() override { client_.Quit(); }
 
  private:
   void Reconnect();

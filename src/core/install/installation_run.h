@@ -41,8 +41,9 @@ class InstallationRun {
 
   // The whole run, once. The folder is read from the view at the start and used throughout.
   // An error that breaks the run off (connecting, the server's directory or transfer type, the
-  // create-icons command) is thrown on, after the connection has been closed and the busy
-  // indicator stopped; the folder is then as it was.
+  // goodbye to the server, the create-icons command) is thrown on, after the connection has
+  // been closed and the busy indicator stopped. The goodbye comes after the last transfer and
+  // before anything in the folder is replaced, so a failed one also leaves the folder as it was.
   RunOutcome Execute();
 
   // False once the release could not be installed.

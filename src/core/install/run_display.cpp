@@ -6,18 +6,6 @@
 #include "core/text/convert.h"
 
 namespace vi {
-namespace {
-
-constexpr RunStopTexts kStopTexts[] = {
-    {u"Die Installation l\u00E4uft noch. Soll sie abgebrochen werden?",
-     u"> Die Installation wurde abgebrochen."},
-    {u"L'installation est en cours. Faut-il l'arr\u00EAter ?",
-     u"> L'installation a \u00E9t\u00E9 "
-     u"arr\u00EAt\u00E9e."},
-    {u"The installation is still running. Stop it?", u"> The installation was stopped."},
-};
-
-}  // namespace
 
 int ProgressPosition(const RunProgress& progress) {
   if (!progress.size) return 0;
@@ -40,10 +28,6 @@ std::optional<ProgressDisplay> ProgressGauge::Update(const RunProgress& progress
   if (shown_ == display) return std::nullopt;
   shown_ = display;
   return display;
-}
-
-const RunStopTexts& StopTextsFor(std::uint8_t language) {
-  return kStopTexts[std::min<std::uint8_t>(language, 2)];
 }
 
 }  // namespace vi

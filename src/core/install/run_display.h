@@ -1,6 +1,5 @@
 #pragma once
-// What the window shows of a run while it works: the current file's progress, and the texts of
-// stopping a run when the window is closed.
+// What the window shows of a run while it works: the current file's progress.
 
 #include <cstdint>
 #include <optional>
@@ -34,13 +33,5 @@ class ProgressGauge {
  private:
   std::optional<ProgressDisplay> shown_;
 };
-
-struct RunStopTexts {
-  std::u16string_view question;     // asked when the window is closed during a run
-  std::u16string_view stoppedLine;  // logged once the run has stopped
-};
-
-// The texts of the language (German 0, French 1, English 2 and any other value).
-const RunStopTexts& StopTextsFor(std::uint8_t language);
 
 }  // namespace vi

@@ -4,6 +4,7 @@
 
 #include "core/error.h"
 #include "core/text/convert.h"
+#include "core/text/lines.h"
 #include "core/trust/base64.h"
 #include "core/trust/der.h"
 
@@ -44,12 +45,8 @@ std::vector<Entry> ReadEntries(std::string_view text) {
   std::string section;
   int lineNumber = 0;
   while (!text.empty()) {
-    const std::size_t end = text.find('\n');
-    std::string_view line = text.substr(0, end);
-    text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+    const std::string_view line = Trim(TakeLine(text));
     ++lineNumber;
-    if (line.ends_with('\r')) line.remove_suffix(1);
-    line = Trim(line);
     if (line.empty() || line.front() == ';' || line.front() == '#') continue;
     if (line.front() == '[' && line.back() == ']') {
       section = std::string(Trim(line.substr(1, line.size() - 2)));

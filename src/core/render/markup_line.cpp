@@ -4,22 +4,9 @@
 
 namespace vi {
 
+using namespace markup;
+
 namespace {
-
-// The first of these divides a line into its left part and its right-aligned part.
-constexpr char16_t kSplit = 255;
-
-// Codes that take the unit beside them as their argument.
-constexpr char16_t kSetSize = 3;
-constexpr char16_t kSetFace = 161;
-constexpr char16_t kSetColor = 175;
-constexpr char16_t kSetPenX = 253;
-
-// Codes that stand alone.
-constexpr char16_t kBoldItalic = 4;
-constexpr char16_t kUnderline = 6;
-constexpr char16_t kBold = 16;
-constexpr char16_t kPlain = 17;
 
 constexpr std::uint16_t kPenXStep = 12;
 
@@ -157,6 +144,8 @@ class LinePainter {
 };
 
 }  // namespace
+
+std::u16string Bold(std::u16string_view text) { return kBold + std::u16string(text) + kPlain; }
 
 bool IsDrawingCode(char16_t unit) {
   return TakesArgument(unit) || unit == kSplit || unit == kBoldItalic || unit == kUnderline ||

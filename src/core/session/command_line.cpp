@@ -38,11 +38,11 @@ std::u16string Upper(std::u16string_view text) {
   return upper;
 }
 
-std::optional<std::uint8_t> LanguageOf(std::u16string_view value) {
+std::optional<Language> LanguageOf(std::u16string_view value) {
   const std::u16string code = Upper(value);
-  if (code == u"DE") return 0;
-  if (code == u"FR") return 1;
-  if (code == u"EN") return 2;
+  if (code == u"DE") return Language::German;
+  if (code == u"FR") return Language::French;
+  if (code == u"EN") return Language::English;
   return std::nullopt;
 }
 
@@ -68,7 +68,7 @@ bool Apply(std::u16string_view name, const std::optional<std::u16string>& value,
   if (name == u"DIR") return text(options.folder);
   if (name == u"LOG") return text(options.logFile);
   if (name == u"LANG") {
-    const std::optional<std::uint8_t> language = value ? LanguageOf(*value) : std::nullopt;
+    const std::optional<Language> language = value ? LanguageOf(*value) : std::nullopt;
     if (language) options.language = language;
     return language.has_value();
   }

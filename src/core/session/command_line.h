@@ -1,10 +1,11 @@
 #pragma once
 // The switches that let a script install without anyone at the screen.
 
-#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
+
+#include "core/language/language.h"
 
 namespace vi {
 
@@ -17,7 +18,7 @@ enum class DisplayMode {
 struct CommandLine {
   DisplayMode display = DisplayMode::Window;
   std::optional<std::u16string> folder;   // /DIR=
-  std::optional<std::uint8_t> language;   // /LANG=de|fr|en, as a language value
+  std::optional<Language> language;       // /LANG=de|fr|en
   bool noIcons = false;                   // /NOICONS
   bool noRun = false;                     // /NORUN
   std::optional<std::u16string> logFile;  // /LOG=

@@ -1,16 +1,17 @@
 #pragma once
 // The message box that lists the command line's switches.
 
-#include <cstdint>
 #include <string>
 #include <string_view>
+
+#include "core/language/language.h"
 
 namespace vi {
 
 // The switches and the exit codes, in the interface language.
-std::u16string CommandLineHelp(std::uint8_t language);
+std::u16string CommandLineHelp(Language language);
 
 // The rejected switch named first, then the help.
-std::u16string RejectedSwitchText(std::uint8_t language, std::u16string_view switchText);
+std::u16string RejectedSwitchText(Language language, std::u16string_view switchText);
 
 }  // namespace vi

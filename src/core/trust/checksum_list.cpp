@@ -5,6 +5,7 @@
 
 #include "core/error.h"
 #include "core/text/convert.h"
+#include "core/text/lines.h"
 
 namespace vi {
 namespace {
@@ -28,11 +29,8 @@ ChecksumList ParseChecksumList(std::string_view text) {
   ChecksumList list;
   int number = 0;
   while (!text.empty()) {
-    const std::size_t end = text.find('\n');
-    std::string_view line = text.substr(0, end);
-    text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+    const std::string_view line = TakeLine(text);
     ++number;
-    if (line.ends_with('\r')) line.remove_suffix(1);
     if (line.empty()) continue;
     if (line.size() > kMaxChecksumLine) RefuseLine(number, u"zu lang.");
     Sha256Digest digest{};

@@ -1,5 +1,7 @@
 #pragma once
-// A file server held in memory, with the faults the run must survive.
+// A file server held in memory, with the faults the run must survive. It keeps the contract of
+// RemoteFiles: a failed connect leaves it disconnected, and the goodbye closes the connection
+// also when it fails, and does nothing when there is none.
 
 #include <functional>
 #include <map>
@@ -17,6 +19,7 @@ class FakeRemoteFiles : public RemoteFiles {
  public:
   void Connect(const ServerSettings& server) override {
     calls.push_back("connect " + server.host);
+    connected = false;
     if (connectError) throw InstallerError(*connectError);
     connected = acceptsConnection;
   }
@@ -47,14 +50,17 @@ class FakeRemoteFiles : public RemoteFiles {
     if (onRetrieved) onRetrieved(path);
   }
   void Disconnect() override {
+    if (!connected) return;
     calls.push_back("disconnect");
     connected = false;
+    if (disconnectError) throw InstallerError(*disconnectError);
   }
 
   // Remote path ("/name") -> content.
   std::map<std::string, std::string> files;
   std::optional<std::u16string> connectError;
   std::optional<std::u16string> changeDirError;
+  std::optional<std::u16string> disconnectError;
   bool acceptsConnection = true;
   // This file breaks off half-way, after `onCut` ran.
   std::string cutAfterHalf;

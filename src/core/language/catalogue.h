@@ -1,0 +1,46 @@
+#pragma once
+// Every text of the program that depends on the interface language, looked up by its name.
+// Texts that read the same in every language (the log's run lines, the error messages of the
+// FTP client and the file system, which are German everywhere) are not here.
+
+#include <string_view>
+
+#include "core/language/language.h"
+
+namespace vi {
+
+enum class Text {
+  // The installer window.
+  WhereTo,      // Label0
+  DesktopIcon,  // desktopCb
+  StopMessage,  // shown when a run ends without success
+  // Closing the window during a run.
+  StopRunQuestion,
+  RunStoppedLine,
+  // The question before anything changes: the product still runs somewhere. The question line
+  // is the lead, the verb phrase in bold and the rest; the hint is the answer's meaning.
+  ActiveLead,
+  ActiveVerb,
+  ActiveRest,
+  ActiveHint,
+  // The question while an installed file is held by another program.
+  InUseCaption,
+  InUse,    // after the file's name
+  InUseBy,  // before the first program that holds it
+  InUseHint,
+  // The log line of a file tried again.
+  Retry,
+  ConnectionLost,
+  TimedOut,
+  ServerReply,  // followed by the reply code
+  // The ask dialog's No button.
+  NoCaption,
+  // The command line's help and the start of its message about a bad switch.
+  CommandLineHelp,
+  RejectedSwitch,
+};
+
+// The text in the language; any value outside the three reads as English.
+std::u16string_view TextOf(Language language, Text text);
+
+}  // namespace vi
