@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "app/ask_ids.h"
+#include "app/ask/ask_ids.h"
 #include "core/ask/ask_layout.h"
 #include "core/install/active_instances.h"
 #include "ui/installation_run_window.h"

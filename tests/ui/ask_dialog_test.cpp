@@ -1,7 +1,7 @@
 // The ask dialog's real window, shown by AskDialog on a thread of its own and driven by window
 // messages as a user would drive it.
 
-#include "app/ask_dialog.h"
+#include "app/ask/ask_dialog.h"
 
 #include <gtest/gtest.h>
 #include <windows.h>
@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "app/ask_ids.h"
+#include "app/ask/ask_ids.h"
 #include "core/install/active_instances.h"
 #include "core/language/language.h"
 #include "core/ui/modal_result.h"

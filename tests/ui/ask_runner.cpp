@@ -3,7 +3,7 @@
 #include <cstring>
 #include <stdexcept>
 
-#include "app/ask_ids.h"
+#include "app/ask/ask_ids.h"
 #include "core/error.h"
 
 namespace vi::ui {

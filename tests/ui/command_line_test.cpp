@@ -10,7 +10,7 @@
 #include <optional>
 #include <string>
 
-#include "app/control_ids.h"
+#include "app/installer/control_ids.h"
 #include "ui/installation_run_window.h"
 #include "ui/process_windows.h"
 #include "ui/shell_links.h"

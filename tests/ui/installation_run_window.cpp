@@ -6,7 +6,7 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "app/ask_ids.h"
+#include "app/ask/ask_ids.h"
 #include "ui/process_windows.h"
 #include "ui/scratch_folders.h"
 #include "ui/window_driver.h"

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "app/control_ids.h"
+#include "app/installer/control_ids.h"
 #include "ui/installer_process.h"
 #include "ui/window_driver.h"
 #include "unit/support/install_names.h"

@@ -3,7 +3,7 @@
 #include <stdexcept>
 #include <vector>
 
-#include "app/control_ids.h"
+#include "app/installer/control_ids.h"
 #include "ui/process_windows.h"
 #include "ui/window_driver.h"
 

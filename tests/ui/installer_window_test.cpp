@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/control_ids.h"
+#include "app/installer/control_ids.h"
 #include "ui/installer_process.h"
 #include "ui/scratch_folders.h"
 #include "ui/window_driver.h"

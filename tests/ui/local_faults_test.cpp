@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "app/ask_ids.h"
+#include "app/ask/ask_ids.h"
 #include "platform/win32/handles.h"
 #include "ui/installation_run_window.h"
 #include "ui/window_driver.h"

@@ -1,7 +1,7 @@
 // Shell links written through the system's own link object, called in this process: where the
 // link goes, what it is named, and what it holds when read back.
 
-#include "app/shell_link.h"
+#include "app/installer/shell_link.h"
 
 #include <gtest/gtest.h>
 #include <windows.h>
@@ -11,7 +11,7 @@
 #include <optional>
 #include <string>
 
-#include "app/com_apartment.h"
+#include "app/toolkit/com_apartment.h"
 #include "ui/scratch_folders.h"
 #include "ui/shell_links.h"
 

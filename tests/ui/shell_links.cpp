@@ -5,7 +5,7 @@
 #include <ostream>
 #include <stdexcept>
 
-#include "app/com_pointer.h"
+#include "app/toolkit/com_pointer.h"
 
 namespace vi::ui {
 namespace {

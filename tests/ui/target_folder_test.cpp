@@ -13,7 +13,7 @@
 #include <thread>
 #include <vector>
 
-#include "app/control_ids.h"
+#include "app/installer/control_ids.h"
 #include "ui/installer_process.h"
 #include "ui/process_windows.h"
 #include "ui/scratch_folders.h"

@@ -16,9 +16,9 @@
 #include <thread>
 #include <vector>
 
-#include "app/control_ids.h"
-#include "app/intro_ids.h"
-#include "app/plain_message.h"
+#include "app/installer/control_ids.h"
+#include "app/terms/intro_ids.h"
+#include "app/toolkit/plain_message.h"
 #include "core/fs/make_directory.h"
 #include "platform/local_file_system.h"
 #include "ui/installer_process.h"

@@ -1,6 +1,6 @@
 // The window base under a window whose controls cannot be created.
 
-#include "app/window_base.h"
+#include "app/toolkit/window_base.h"
 
 #include <gtest/gtest.h>
 #include <windows.h>

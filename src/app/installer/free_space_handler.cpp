@@ -1,0 +1,26 @@
+// The free-space check that runs on every change of the folder field.
+
+#include "app/installer/install_form.h"
+#include "app/toolkit/plain_message.h"
+#include "app/toolkit/wide_text.h"
+#include "core/folder/free_space.h"
+#include "core/window/error_text.h"
+
+namespace vi {
+namespace {
+
+// What the installation needs on the target drive, in MB.
+constexpr std::int32_t kRequiredMb = 10;
+
+}  // namespace
+
+void TinstallForm::dirEdChange() {
+  const FreeSpaceCheck check = CheckFreeSpace(WindowText(dirEd), kRequiredMb, 0, files_);
+  if (check.label) SetLabelCaption(infof, *check.label);
+  if (check.showNotEnough) {
+    ShowTitledMessage(Handle(), kNotEnoughFreeSpace, MB_ICONINFORMATION | MB_OK);
+  }
+  EnableWindow(startBtn, check.enough);
+}
+
+}  // namespace vi

@@ -1,0 +1,98 @@
+// The installation run started by the Installation button. The run works on a thread of its
+// own and reaches the window through its view; meanwhile the window stays responsive, shows the
+// run's progress, and keeps the controls that could change the folder or start another run
+// from taking input. Closing the window during a run offers to stop it.
+
+#include "app/toolkit/common_controls.h"
+#include "app/program/error_boundary.h"
+#include "app/installer/install_form.h"
+#include "app/run/installation_thread.h"
+#include "app/toolkit/plain_message.h"
+#include "app/program/session.h"
+#include "app/toolkit/wide_text.h"
+#include "app/run/window_run_view.h"
+#include "core/install/run_display.h"
+#include "core/language/catalogue.h"
+#include "core/window/error_text.h"
+#include "core/window/log_list.h"
+
+namespace vi {
+
+void TinstallForm::startBtnClick() {
+  // Settings that are missing or unusable end the click here, before anything is touched.
+  InstallerSettings settings = session_.LoadSettings(Files());
+  session_.Log().Write(u"Target folder: " + WindowText(dirEd));
+  // The controls are locked once the active-instance question is answered (LockForRun).
+  startEnabledAfterRun_ = IsWindowEnabled(startBtn) != FALSE;
+  run_ = std::make_unique<InstallationThread>(*this, std::move(settings));
+}
+
+void TinstallForm::SetStartEnabledAfterRun(bool enabled) {
+  startEnabledAfterRun_ = enabled;
+  EnableWindow(startBtn, enabled && run_ == nullptr);
+}
+
+void TinstallForm::SetFolderTextDuringRun(const std::u16string& text) {
+  EnableWindow(startBtn, startEnabledAfterRun_);
+  SetWindowTextW(dirEd, Wide(text));
+  SetStartEnabledAfterRun(IsWindowEnabled(startBtn) != FALSE);
+}
+
+void TinstallForm::LockForRun(bool locked) {
+  EnableWindow(dirEd, !locked);
+  EnableWindow(suchpathBtn, !locked);
+  EnableWindow(startBtn, !locked && startEnabledAfterRun_);
+  SendMessageW(progressBar, PBM_SETRANGE32, 0, kProgressRange);
+  SendMessageW(progressBar, PBM_SETPOS, 0, 0);
+  SetWindowTextW(progressText, L"");
+  ShowWindow(progressBar, locked ? SW_SHOW : SW_HIDE);
+  ShowWindow(progressText, locked ? SW_SHOW : SW_HIDE);
+}
+
+std::optional<LRESULT> TinstallForm::OnRunCall(WPARAM, LPARAM call) {
+  ServeRunCall(call);
+  return 0;
+}
+
+std::optional<LRESULT> TinstallForm::OnRunEnded(WPARAM, LPARAM) {
+  // While the window stops the run, it ends the run itself.
+  if (run_ && !stopping_) EndRun();
+  return 0;
+}
+
+void TinstallForm::EndRun() {
+  const std::unique_ptr<InstallationThread> run = std::move(run_);
+  run->Wait();
+  LockForRun(false);
+  try {
+    session_.SetExitCode(ExitCodeOf(run->Outcome()));
+  } catch (...) {
+    session_.SetExitCode(ExitCode::Failed);
+    ShowCurrentException();  // what broke the run off, in the window's error box
+  }
+  // Unattended, nobody is there to close the window after a failed run.
+  if (run->CloseRequested() || session_.Unattended()) SendMessageW(Handle(), WM_CLOSE, 0, 0);
+}
+
+bool TinstallForm::StopRunBeforeClosing() {
+  if (askingToStop_ || stopping_) return false;
+  askingToStop_ = true;
+  // Unattended, closing the window is the answer.
+  const int answer = ShowTitledMessage(Handle(), TextOf(language_, Text::StopRunQuestion),
+                                       MB_YESNO | MB_ICONQUESTION, IDYES);
+  askingToStop_ = false;
+  if (Handle() == nullptr || answer != IDYES) return false;  // closed meanwhile, or go on
+  if (run_ == nullptr) return true;                          // the run ended meanwhile
+  stopping_ = true;
+  run_->Cancel();
+  run_->Wait();
+  stopping_ = false;
+  run_.reset();  // what the stopped run ended with is of no interest any more
+  const std::u16string_view stoppedLine = TextOf(language_, Text::RunStoppedLine);
+  AddLogLine(lboxList, stoppedLine, 0);
+  session_.Log().Write(stoppedLine);
+  session_.SetExitCode(ExitCode::Cancelled);
+  return true;
+}
+
+}  // namespace vi

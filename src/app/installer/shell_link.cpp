@@ -1,0 +1,84 @@
+#include "app/installer/shell_link.h"
+
+#include <shlobj.h>
+#include <windows.h>
+
+#include <memory>
+
+#include "app/toolkit/com_pointer.h"
+#include "app/toolkit/wide_text.h"
+#include "core/error.h"
+#include "platform/win32/handles.h"
+
+namespace vi {
+namespace {
+
+constexpr wchar_t kShellFoldersKey[] =
+    L"Software\\MicroSoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders";
+
+// A string value of the user's "Shell Folders", read without creating anything; empty when the
+// key or the value is missing or holds no string.
+std::u16string ReadShellFolder(std::u16string_view valueName) {
+  HKEY opened = nullptr;
+  if (RegOpenKeyExW(HKEY_CURRENT_USER, kShellFoldersKey, 0, KEY_QUERY_VALUE, &opened) !=
+      ERROR_SUCCESS) {
+    return {};
+  }
+  const RegistryKey key(opened);
+  const std::u16string name(valueName);
+  constexpr DWORD kStrings = RRF_RT_REG_SZ | RRF_RT_REG_EXPAND_SZ | RRF_NOEXPAND;
+  for (;;) {  // again when the value grew between asking for its size and reading it
+    DWORD bytes = 0;
+    if (RegGetValueW(key.get(), nullptr, Wide(name), kStrings, nullptr, nullptr, &bytes) !=
+        ERROR_SUCCESS) {
+      return {};
+    }
+    std::u16string value(bytes / sizeof(char16_t), u'\0');
+    const LSTATUS status =
+        RegGetValueW(key.get(), nullptr, Wide(name), kStrings, nullptr, value.data(), &bytes);
+    if (status == ERROR_MORE_DATA) continue;
+    if (status != ERROR_SUCCESS) return {};
+    value.resize(wcsnlen(reinterpret_cast<const wchar_t*>(value.data()), value.size()));
+    return value;
+  }
+}
+
+// Sets the link's four properties and saves it over any file of that name. Results of the
+// link object are not checked: a link that cannot be written is simply not there.
+void WriteShellLink(const ShellLinkPlan& plan) {
+  IShellLinkW* created = nullptr;
+  if (FAILED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkW,
+                              reinterpret_cast<void**>(&created)))) {
+    throw InstallerError(u"Das Verknüpfungsobjekt der Shell ist nicht verfügbar.");
+  }
+  const ComPointer<IShellLinkW> link(created);
+  const ComPointer<IPersistFile> file = QueryInterfaceOf<IPersistFile>(link.get());
+  if (!file) throw InstallerError(u"Die Verknüpfung kann nicht gespeichert werden.");
+  if (plan.linkPath.empty()) return;
+  link->SetPath(Wide(plan.target));
+  link->SetArguments(Wide(plan.arguments));
+  link->SetDescription(Wide(plan.description));
+  link->SetWorkingDirectory(Wide(plan.workingDirectory));
+  file->Save(Wide(plan.linkPath), FALSE);
+}
+
+}  // namespace
+
+std::u16string CreateShellLink(std::u16string_view linkName, std::u16string_view target,
+                               LinkLocation location, std::u16string_view subfolder,
+                               std::u16string_view workingDirectory, std::u16string_view arguments,
+                               std::u16string_view description) {
+  const std::u16string_view valueName = ShellFolderValueName(location);
+  const std::u16string knownFolder = valueName.empty() ? u"" : ReadShellFolder(valueName);
+  const ShellLinkPlan plan = PlanShellLink(linkName, target, location, subfolder, workingDirectory,
+                                           arguments, description, knownFolder);
+  WriteShellLink(plan);
+  return plan.linkPath;
+}
+
+void CreateProductShortcut(std::u16string_view folder) {
+  const std::u16string desktop = ReadShellFolder(ShellFolderValueName(kLinkOnDesktop));
+  WriteShellLink(PlanProductShortcut(folder, desktop));
+}
+
+}  // namespace vi

@@ -1,0 +1,11 @@
+// The desktop shortcut written by the create-icons button.
+
+#include "app/installer/install_form.h"
+#include "app/installer/shell_link.h"
+#include "app/toolkit/wide_text.h"
+
+namespace vi {
+
+void TinstallForm::createIconsBtnClick() { CreateProductShortcut(WindowText(dirEd)); }
+
+}  // namespace vi

@@ -1,0 +1,52 @@
+#include "app/program/session.h"
+
+#include "app/program/environment.h"
+#include "app/program/settings_source.h"
+#include "core/text/convert.h"
+
+namespace vi {
+namespace {
+
+Session* current = nullptr;
+
+constexpr char16_t kVersion[] = u"" VI_VERSION;
+
+}  // namespace
+
+Session::Session(CommandLine options, std::u16string_view commandLine, FileSystem& files)
+    : options_(std::move(options)), log_(files) {
+  current = this;
+  log_.Write(u"VeltranoInst " + std::u16string(kVersion) + u", " +
+             Decimal(static_cast<std::int64_t>(sizeof(void*) * 8)) + u"-bit");
+  log_.Write(u"Command line: " + std::u16string(commandLine));
+}
+
+Session::~Session() { current = nullptr; }
+
+Session* Session::Current() { return current; }
+
+void Session::OpenLog() {
+  log_.Open(options_.logFile ? FullPath(*options_.logFile) : DefaultLogPath(TemporaryFolder()));
+}
+
+InstallerSettings Session::LoadSettings(FileSystem& files) {
+  const Path beside = SettingsFileBesideProgram();
+  log_.Write(files.Exists(beside) ? u"Settings: " + beside : u"Settings: built into the program");
+  try {
+    InstallerSettings settings = LoadInstallerSettings(files);
+    log_.Conceal(Utf8ToUtf16(settings.server.password));
+    return settings;
+  } catch (...) {
+    exitCode_ = ExitCode::BadCommandLineOrSettings;
+    throw;
+  }
+}
+
+int Session::Finish() {
+  const int code = static_cast<int>(exitCode_);
+  log_.Write(u"Outcome: " + std::u16string(ExitCodeMeaning(exitCode_)) + u" (exit code " +
+             Decimal(code) + u")");
+  return code;
+}
+
+}  // namespace vi

@@ -1,0 +1,76 @@
+#include "app/run/installation_thread.h"
+
+#include "app/installer/install_form.h"
+#include "app/program/session.h"
+#include "core/error.h"
+#include "core/install/ftp_remote_files.h"
+#include "platform/network.h"
+#include "platform/system_crypto.h"
+
+namespace vi {
+
+InstallationThread::InstallationThread(TinstallForm& form, InstallerSettings settings)
+    : window_(form.Handle()),
+      view_(form),
+      recorded_(view_, form.RunSession().Log(), form.Files(), form.RunSession().Recording()),
+      files_(form.Files()),
+      settings_(std::move(settings)) {
+  thread_.reset(CreateThread(nullptr, 0, &InstallationThread::Entry, this, 0, nullptr));
+  if (!thread_) throw InstallerError(u"Die Installation kann nicht gestartet werden.");
+}
+
+InstallationThread::~InstallationThread() {
+  Cancel();
+  Wait();
+}
+
+DWORD WINAPI InstallationThread::Entry(void* self) {
+  static_cast<InstallationThread*>(self)->Run();
+  return 0;
+}
+
+void InstallationThread::Run() noexcept {
+  try {
+    const std::unique_ptr<Network> network = MakeSystemNetwork();
+    const std::unique_ptr<Crypto> crypto = CreateSystemCrypto();
+    FtpRemoteFiles remote(*network, {.cancel = &cancel_}, [this](const RetryNotice& notice) {
+      recorded_.AddLogLine(view_.RetryLineFor(notice));
+    });
+    InstallationRun run(recorded_, files_, remote, settings_, *crypto, cancel_);
+    outcome_ = run.Execute();
+  } catch (...) {
+    error_ = std::current_exception();
+  }
+  PostMessageW(window_, kRunEndedMessage, 0, 0);
+}
+
+void InstallationThread::Wait() {
+  const HANDLE thread = thread_.get();
+  std::optional<int> quit;  // a quit request seen meanwhile, passed on after the wait
+  DWORD wake = QS_ALLINPUT;
+  while (MsgWaitForMultipleObjects(1, &thread, FALSE, INFINITE, wake) == WAIT_OBJECT_0 + 1) {
+    MSG message{};
+    if (quit) {
+      // Only the run's calls are served now; the loop that asked to quit sees nothing else.
+      PeekMessageW(&message, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
+      continue;
+    }
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+      if (message.message == WM_QUIT) {
+        quit = static_cast<int>(message.wParam);
+        wake = QS_SENDMESSAGE;
+        break;
+      }
+      TranslateMessage(&message);
+      DispatchMessageW(&message);
+    }
+  }
+  if (quit) PostQuitMessage(*quit);
+}
+
+RunOutcome InstallationThread::Outcome() const {
+  if (error_) std::rethrow_exception(error_);
+  return outcome_.value_or(RunOutcome::Cancelled);
+}
+
+}  // namespace vi

@@ -1,0 +1,51 @@
+#pragma once
+// One installation run on a thread of its own, reaching the window only through its view.
+
+#include <windows.h>
+
+#include <exception>
+#include <optional>
+
+#include "app/run/window_run_view.h"
+#include "core/install/installation_run.h"
+#include "core/install/settings.h"
+#include "core/net/cancel_token.h"
+#include "core/session/recorded_run_view.h"
+#include "platform/win32/handles.h"
+
+namespace vi {
+
+class InstallationThread {
+ public:
+  // Starts the run; when it ends, the window receives kRunEndedMessage.
+  InstallationThread(TinstallForm& form, InstallerSettings settings);
+  // Cancels a run still working and waits for it.
+  ~InstallationThread();
+  InstallationThread(const InstallationThread&) = delete;
+  InstallationThread& operator=(const InstallationThread&) = delete;
+
+  // Asks the run to stop: it ends before the next file, or within the current transfer.
+  void Cancel() { cancel_.Cancel(); }
+  // Returns once the run has ended; meanwhile the calling window thread serves its messages
+  // (the run's calls among them).
+  void Wait();
+  // After the end: the outcome, or the error that broke the run off is thrown.
+  RunOutcome Outcome() const;
+  bool CloseRequested() const { return view_.CloseRequested(); }
+
+ private:
+  static DWORD WINAPI Entry(void* self);
+  void Run() noexcept;
+
+  HWND window_;
+  WindowRunView view_;
+  RecordedRunView recorded_;  // the window's view as the run sees it
+  FileSystem& files_;
+  const InstallerSettings settings_;
+  CancelToken cancel_;
+  std::optional<RunOutcome> outcome_;
+  std::exception_ptr error_;
+  FileHandle thread_;
+};
+
+}  // namespace vi
