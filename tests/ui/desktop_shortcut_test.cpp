@@ -6,8 +6,8 @@
 #include <optional>
 #include <string>
 
-#include "app/toolkit/com_apartment.h"
 #include "app/installer/control_ids.h"
+#include "app/toolkit/com_apartment.h"
 #include "ui/installer_process.h"
 #include "ui/process_windows.h"
 #include "ui/scratch_folders.h"

@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "app/toolkit/com_apartment.h"
 #include "app/installer/control_ids.h"
+#include "app/toolkit/com_apartment.h"
 #include "ui/installation_run_window.h"
 #include "ui/shell_links.h"
 #include "ui/window_driver.h"

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "app/toolkit/common_controls.h"
 #include "app/installer/control_ids.h"
 #include "app/installer/install_form.h"
+#include "app/toolkit/common_controls.h"
 
 namespace vi {
 namespace {
@@ -128,16 +128,6 @@ SIZE ClientSize(HWND window) {
 }
 
 }  // namespace
-
-int Scaled(int pixels) {
-  static const int dpi = [] {
-    const HDC screen = GetDC(nullptr);
-    const int value = GetDeviceCaps(screen, LOGPIXELSY);
-    ReleaseDC(nullptr, screen);
-    return value;
-  }();
-  return MulDiv(pixels, dpi, 96);
-}
 
 SIZE DesignedClientSize() { return {Scaled(kDesignedWidth), Scaled(kDesignedHeight)}; }
 

@@ -5,18 +5,11 @@
 
 #include <windows.h>
 
+#include "app/toolkit/scaled.h"
+
 namespace vi {
 
 class TinstallForm;
-
-// Pixels at 96 dots per inch, scaled to the screen.
-int Scaled(int pixels);
-
-// Left, top, width and height of a control within the client area, in pixels: as designed at
-// 96 dots per inch, or scaled.
-struct Bounds {
-  int left, top, width, height;
-};
 
 // The designed client area, scaled.
 SIZE DesignedClientSize();

@@ -1,8 +1,8 @@
 // Operations of the installer window that its handlers and the later steps share.
 
-#include "app/toolkit/common_controls.h"
 #include "app/installer/form_layout.h"
 #include "app/installer/install_form.h"
+#include "app/toolkit/common_controls.h"
 #include "app/toolkit/wide_text.h"
 #include "core/language/catalogue.h"
 

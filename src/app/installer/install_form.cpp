@@ -2,16 +2,16 @@
 
 #include <algorithm>
 
-#include "app/toolkit/common_controls.h"
 #include "app/installer/control_ids.h"
-#include "app/toolkit/designed_font.h"
 #include "app/installer/form_layout.h"
-#include "app/toolkit/inner_border.h"
 #include "app/run/installation_thread.h"
+#include "app/run/window_run_view.h"
+#include "app/toolkit/common_controls.h"
+#include "app/toolkit/designed_font.h"
+#include "app/toolkit/inner_border.h"
 #include "app/toolkit/owner_drawn_list.h"
 #include "app/toolkit/pictures.h"
 #include "app/toolkit/wide_text.h"
-#include "app/run/window_run_view.h"
 #include "core/error.h"
 #include "core/language/language.h"
 

@@ -3,14 +3,14 @@
 // run's progress, and keeps the controls that could change the folder or start another run
 // from taking input. Closing the window during a run offers to stop it.
 
-#include "app/toolkit/common_controls.h"
-#include "app/program/error_boundary.h"
 #include "app/installer/install_form.h"
-#include "app/run/installation_thread.h"
-#include "app/toolkit/plain_message.h"
+#include "app/program/error_boundary.h"
 #include "app/program/session.h"
-#include "app/toolkit/wide_text.h"
+#include "app/run/installation_thread.h"
 #include "app/run/window_run_view.h"
+#include "app/toolkit/common_controls.h"
+#include "app/toolkit/plain_message.h"
+#include "app/toolkit/wide_text.h"
 #include "core/install/run_display.h"
 #include "core/language/catalogue.h"
 #include "core/window/error_text.h"

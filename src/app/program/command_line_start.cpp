@@ -2,11 +2,11 @@
 
 #include "app/program/command_line_start.h"
 
+#include "app/installer/install_form.h"
 #include "app/program/environment.h"
 #include "app/program/error_boundary.h"
-#include "app/installer/install_form.h"
-#include "app/toolkit/plain_message.h"
 #include "app/program/session.h"
+#include "app/toolkit/plain_message.h"
 #include "app/toolkit/wide_text.h"
 #include "core/language/language.h"
 #include "core/session/command_line_help.h"

@@ -4,13 +4,13 @@
 
 #include <memory>
 
-#include "app/toolkit/com_apartment.h"
-#include "app/program/command_line_start.h"
-#include "app/toolkit/common_controls.h"
-#include "app/program/error_boundary.h"
 #include "app/installer/install_form.h"
+#include "app/program/command_line_start.h"
+#include "app/program/error_boundary.h"
 #include "app/program/session.h"
 #include "app/program/single_instance.h"
+#include "app/toolkit/com_apartment.h"
+#include "app/toolkit/common_controls.h"
 #include "app/toolkit/wide_text.h"
 #include "platform/local_file_system.h"
 

@@ -8,8 +8,8 @@
 #include <shellapi.h>
 
 #include "app/installer/install_form.h"
-#include "app/toolkit/plain_message.h"
 #include "app/installer/shell_link.h"
+#include "app/toolkit/plain_message.h"
 #include "app/toolkit/wide_text.h"
 #include "core/install/active_instances.h"
 #include "core/install/retry_line.h"

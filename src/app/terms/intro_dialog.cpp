@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "app/toolkit/designed_font.h"
-#include "app/installer/form_layout.h"
-#include "app/toolkit/inner_border.h"
 #include "app/terms/intro_ids.h"
+#include "app/toolkit/designed_font.h"
+#include "app/toolkit/inner_border.h"
+#include "app/toolkit/scaled.h"
 
 namespace vi {
 namespace {

@@ -1,6 +1,6 @@
 #include "app/toolkit/designed_font.h"
 
-#include "app/installer/form_layout.h"
+#include "app/toolkit/scaled.h"
 
 namespace vi {
 

@@ -1,7 +1,7 @@
 #include "app/toolkit/inner_border.h"
 
-#include "app/installer/form_layout.h"
 #include "app/toolkit/gdi_handles.h"
+#include "app/toolkit/scaled.h"
 
 namespace vi {
 namespace {
