@@ -2,7 +2,10 @@
 # - Link-time optimisation removes what nothing calls. The linker cannot: it keeps the unwind
 #   information whole, and with it every function that has some. One partition, because GCC 12
 #   stops with an internal error on this code when it splits it.
-# - No run-time type information: nothing asks for it; thrown types keep theirs.
+# - No run-time type information and no exceptions: nothing asks for the one, failures are values
+#   instead of the other, and neither the unwinder nor its tables come into the program.
+# - No guard around the first use of a function's static: each of them is first used on the
+#   window's thread, and the library's guard would bring the exception machinery back.
 set(CMAKE_INTERPROCEDURAL_OPTIMIZATION ON)
-add_compile_options(-fno-rtti)
+add_compile_options(-fno-rtti -fno-exceptions -fno-asynchronous-unwind-tables -fno-threadsafe-statics)
 add_link_options(-flto-partition=one)

@@ -1,19 +1,81 @@
 #pragma once
-// The one exception type of the installer: it carries the message the user is shown.
+// A failure of the installer is a value: the message the user is shown and, where a connection
+// failed, what callers react to. A function that can fail returns a Status, or a Result holding
+// either its value or the failure; the installer is built without exceptions.
 
-#include <exception>
+#include <optional>
 #include <string>
+#include <type_traits>
+#include <utility>
 
 namespace vi {
 
-class InstallerError : public std::exception {
+enum class NetFailure : int;  // core/net/network_error.h
+enum class FtpFault : int;    // core/ftp/ftp_error.h
+
+class InstallerError {
  public:
   explicit InstallerError(std::u16string message) : message_(std::move(message)) {}
+  InstallerError(std::u16string message, NetFailure failure)
+      : message_(std::move(message)), netFailure_(failure) {}
+  InstallerError(std::u16string message, FtpFault fault, int replyCode)
+      : message_(std::move(message)), fault_(fault), replyCode_(replyCode) {}
+
   const std::u16string& message() const noexcept { return message_; }
-  const char* what() const noexcept override { return "InstallerError"; }
+  // How the network layer failed, for a failure of a connection's own.
+  std::optional<NetFailure> netFailure() const noexcept { return netFailure_; }
+  // Whether trying the FTP request again may help, where the FTP client judged it.
+  std::optional<FtpFault> fault() const noexcept { return fault_; }
+  // The server's reply code when a reply caused the failure, otherwise 0.
+  int replyCode() const noexcept { return replyCode_; }
 
  private:
   std::u16string message_;
+  std::optional<NetFailure> netFailure_;
+  std::optional<FtpFault> fault_;
+  int replyCode_ = 0;
+};
+
+// Success, or the failure of an operation that gives no value.
+class [[nodiscard]] Status {
+ public:
+  Status() = default;
+  Status(InstallerError error) : error_(std::move(error)) {}
+
+  explicit operator bool() const noexcept { return !error_; }
+  // Only after a failure.
+  const InstallerError& error() const& noexcept { return *error_; }
+  InstallerError&& error() && noexcept { return std::move(*error_); }
+
+ private:
+  std::optional<InstallerError> error_;
+};
+
+// The value of an operation, or its failure.
+template <typename T>
+class [[nodiscard]] Result {
+ public:
+  template <typename U = T>
+  requires std::is_convertible_v<U&&, T> &&
+      (!std::is_same_v<std::remove_cvref_t<U>, InstallerError>)&&(
+          !std::is_same_v<std::remove_cvref_t<U>, Result>)Result(U&& value)
+      : value_(std::forward<U>(value)) {}
+  Result(InstallerError error) : error_(std::move(error)) {}
+
+  explicit operator bool() const noexcept { return value_.has_value(); }
+  // Only after success.
+  T& operator*() & noexcept { return *value_; }
+  const T& operator*() const& noexcept { return *value_; }
+  T&& operator*() && noexcept { return std::move(*value_); }
+  T* operator->() noexcept { return &*value_; }
+  const T* operator->() const noexcept { return &*value_; }
+  // Only after a failure.
+  const InstallerError& error() const& noexcept { return *error_; }
+  InstallerError&& error() && noexcept { return std::move(*error_); }
+
+ private:
+  std::optional<T> value_;
+  std::optional<InstallerError> error_;
 };
 
 }  // namespace vi

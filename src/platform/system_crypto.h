@@ -8,6 +8,6 @@
 namespace vi {
 
 // Safe to use from any thread.
-std::unique_ptr<Crypto> CreateSystemCrypto();
+Result<std::unique_ptr<Crypto>> CreateSystemCrypto();
 
 }  // namespace vi

@@ -25,11 +25,9 @@ struct Outcome {
 };
 
 Outcome Parse(std::string_view text) {
-  try {
-    return {ParseChecksumList(text), {}};
-  } catch (const InstallerError& error) {
-    return {{}, error.message()};
-  }
+  Result<ChecksumList> list = ParseChecksumList(text);
+  if (!list) return {{}, list.error().message()};
+  return {std::move(*list), {}};
 }
 
 // The text with ASCII letters in one case.
@@ -89,12 +87,12 @@ void CheckAccepted(std::string_view text, const ChecksumList& list) {
             "the digest is the one written before the name");
   }
   for (const bool binary : {false, true}) {
-    Require(ParseChecksumList(WrittenOut(list, binary)) == list,
+    Require(Parse(WrittenOut(list, binary)) == Outcome{list, {}},
             "the list written out reads the same");
   }
   std::string padded(text);
   padded.resize(kMaxChecksumList, '\n');
-  Require(ParseChecksumList(padded) == list, "blank lines up to the limit change nothing");
+  Require(Parse(padded) == Outcome{list, {}}, "blank lines up to the limit change nothing");
   padded.push_back('\n');
   Require(Parse(padded).refusal == u"Die Dateiliste ist zu groß.", "one byte more is refused");
 

@@ -26,8 +26,8 @@ class FuzzedNetwork : public Network {
   FuzzedNetwork(FuzzedDataProvider& input, std::string password)
       : input_(input), password_(std::move(password)) {}
 
-  std::unique_ptr<TcpConnection> Connect(std::string_view host, std::uint16_t port, milliseconds,
-                                         const CancelToken*) override;
+  Result<std::unique_ptr<TcpConnection>> Connect(std::string_view host, std::uint16_t port,
+                                                 milliseconds, const CancelToken*) override;
 
   FuzzedDataProvider& input_;
   const std::string password_;
@@ -46,7 +46,7 @@ class FuzzedConnection : public TcpConnection {
   }
   ~FuzzedConnection() override { --network_.open; }
 
-  void SendAll(std::string_view bytes, milliseconds) override {
+  Status SendAll(std::string_view bytes, milliseconds) override {
     Require(control_, "nothing is sent on a data connection");
     Require(bytes.size() >= 2 && bytes.ends_with("\r\n"), "a command ends with CR LF");
     const std::string_view line = bytes.substr(0, bytes.size() - 2);
@@ -55,19 +55,20 @@ class FuzzedConnection : public TcpConnection {
     Require(line == "PASS " + network_.password_ ||
                 line.find(network_.password_) == std::string_view::npos,
             "the password goes only into its PASS command");
-    if (network_.input_.ConsumeIntegralInRange(0, 31) == 0) throw NetworkError::Reset();
+    if (network_.input_.ConsumeIntegralInRange(0, 31) == 0) return NetworkError::Reset();
+    return {};
   }
 
-  std::size_t Receive(char* buffer, std::size_t capacity, milliseconds idle) override {
+  Result<std::size_t> Receive(char* buffer, std::size_t capacity, milliseconds idle) override {
     FuzzedDataProvider& input = network_.input_;
-    if (input.remaining_bytes() == 0) return 0;
+    if (input.remaining_bytes() == 0) return std::size_t{0};
     switch (input.ConsumeIntegralInRange(0, 15)) {
       case 0:
-        throw NetworkError::IdleTimeout(idle);
+        return NetworkError::IdleTimeout(idle);
       case 1:
-        throw NetworkError::Reset();
+        return NetworkError::Reset();
       case 2:
-        return 0;
+        return std::size_t{0};
       default:
         break;
     }
@@ -84,8 +85,9 @@ class FuzzedConnection : public TcpConnection {
   const bool control_;
 };
 
-std::unique_ptr<TcpConnection> FuzzedNetwork::Connect(std::string_view host, std::uint16_t port,
-                                                      milliseconds, const CancelToken*) {
+Result<std::unique_ptr<TcpConnection>> FuzzedNetwork::Connect(std::string_view host,
+                                                              std::uint16_t port, milliseconds,
+                                                              const CancelToken*) {
   const bool control = !controlDialled_ || host == kHost;
   if (control) {
     Require(host == kHost && port == 2121, "the control connection goes to the endpoint");
@@ -94,7 +96,7 @@ std::unique_ptr<TcpConnection> FuzzedNetwork::Connect(std::string_view host, std
     Require(host == kServerAddress, "data connections go to the server's own address");
     Require(port != 0, "data connections never go to port 0");
   }
-  if (input_.ConsumeIntegralInRange(0, 15) == 0) throw NetworkError::Refused();
+  if (input_.ConsumeIntegralInRange(0, 15) == 0) return NetworkError::Refused();
   return std::make_unique<FuzzedConnection>(*this, control);
 }
 
@@ -118,18 +120,20 @@ void CheckMessage(const InstallerError& error, const FuzzedNetwork& network) {
   }
 }
 
-void Retrieve(FtpClient& client, FuzzedNetwork& network, FuzzedDataProvider& input) {
+Status Retrieve(FtpClient& client, FuzzedNetwork& network, FuzzedDataProvider& input) {
   StringSink sink;
   std::int64_t reported = 0;
   const std::size_t dataBefore = network.dataBytes.size();
-  client.Retrieve(FuzzedArgument(input, u"/Veltrano.exe"), sink,
-                  [&](std::int64_t received, std::optional<std::int64_t>) {
-                    Require(received > reported, "progress only grows");
-                    reported = received;
-                  });
+  Status received = client.Retrieve(FuzzedArgument(input, u"/Veltrano.exe"), sink,
+                                    [&](std::int64_t received, std::optional<std::int64_t>) {
+                                      Require(received > reported, "progress only grows");
+                                      reported = received;
+                                    });
+  if (!received) return received;
   Require(sink.bytes == network.dataBytes.substr(dataBefore),
           "a completed file holds exactly the bytes that came");
   Require(reported == static_cast<std::int64_t>(sink.bytes.size()), "progress ends at the size");
+  return {};
 }
 
 }  // namespace
@@ -144,18 +148,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FtpClient client(network);
     const FtpEndpoint endpoint{Utf8ToUtf16(kHost), 2121, FuzzedArgument(input, u"files"),
                                FuzzedArgument(input, Utf8ToUtf16(password))};
-    const std::function<void()> steps[] = {
-        [&] { client.Connect(endpoint); },
-        [&] { client.ChangeDir(FuzzedArgument(input, u"/")); },
-        [&] { client.SetBinary(); },
-        [&] { Retrieve(client, network, input); },
-        [&] { Retrieve(client, network, input); },
+    const std::function<Status()> steps[] = {
+        [&] { return client.Connect(endpoint); },
+        [&] { return client.ChangeDir(FuzzedArgument(input, u"/")); },
+        [&] { return client.SetBinary(); },
+        [&] { return Retrieve(client, network, input); },
+        [&] { return Retrieve(client, network, input); },
     };
     for (const auto& step : steps) {
-      try {
-        step();
-      } catch (const InstallerError& error) {
-        CheckMessage(error, network);
+      if (const Status done = step(); !done) {
+        CheckMessage(done.error(), network);
         if (!client.Connected()) break;
       }
     }

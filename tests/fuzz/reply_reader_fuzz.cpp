@@ -52,15 +52,15 @@ void CheckWellFormed(const FtpReply& reply) {
 
 // Takes every reply the reader has ready; false once it refused the bytes.
 bool Drain(ReplyReader& reader, Outcome& outcome) {
-  try {
-    while (auto reply = reader.Next()) {
-      CheckWellFormed(*reply);
-      outcome.replies.push_back(std::move(*reply));
+  for (;;) {
+    Result<std::optional<FtpReply>> reply = reader.Next();
+    if (!reply) {
+      outcome.refused = true;
+      return false;
     }
-    return true;
-  } catch (const InstallerError&) {
-    outcome.refused = true;
-    return false;
+    if (!*reply) return true;
+    CheckWellFormed(**reply);
+    outcome.replies.push_back(std::move(**reply));
   }
 }
 

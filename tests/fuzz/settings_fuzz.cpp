@@ -62,16 +62,15 @@ bool SecretOnlyInValues(std::string_view text) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace vi;
   const std::string_view text(reinterpret_cast<const char*>(data), size);
-  try {
-    const InstallerSettings settings = ParseSettings(text);
-    CheckAccepted(settings);
-    Require(SameSettings(ParseSettings(WrittenOut(settings)), settings),
+  const Result<InstallerSettings> settings = ParseSettings(text);
+  if (settings) {
+    CheckAccepted(*settings);
+    const Result<InstallerSettings> again = ParseSettings(WrittenOut(*settings));
+    Require(again && SameSettings(*again, *settings),
             "accepted settings read the same when written out again");
-  } catch (const InstallerError& error) {
-    if (SecretOnlyInValues(text)) {
-      Require(Utf16ToUtf8(error.message()).find(kSecret) == std::string::npos,
-              "a refusal shows no value");
-    }
+  } else if (SecretOnlyInValues(text)) {
+    Require(Utf16ToUtf8(settings.error().message()).find(kSecret) == std::string::npos,
+            "a refusal shows no value");
   }
   return 0;
 }

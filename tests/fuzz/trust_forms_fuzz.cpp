@@ -26,44 +26,29 @@ std::string WithLongLength(std::string_view der) {
   return std::string(der.substr(0, 1)) + '\x81' + std::string(der.substr(1));
 }
 
-template <typename Parse>
-bool Refused(Parse parse, std::string_view bytes) {
-  try {
-    parse(bytes);
-    return false;
-  } catch (const InstallerError&) {
-    return true;
-  }
-}
-
 void CheckSignature(std::string_view bytes) {
-  try {
-    const P256Signature signature = ParseP256Signature(bytes);
-    Require(!IsZero(signature.rs.data()) && !IsZero(signature.rs.data() + 32),
+  if (const Result<P256Signature> signature = ParseP256Signature(bytes)) {
+    Require(!IsZero(signature->rs.data()) && !IsZero(signature->rs.data() + 32),
             "r and s are not zero");
-    Require(P256SignatureDer(signature) == bytes, "an accepted signature is in its one DER form");
-    Require(Refused(ParseP256Signature, WithLongLength(bytes)),
-            "a needless long length is refused");
-  } catch (const InstallerError&) {
+    Require(P256SignatureDer(*signature) == bytes, "an accepted signature is in its one DER form");
+    Require(!ParseP256Signature(WithLongLength(bytes)), "a needless long length is refused");
   }
   P256Signature written;
   std::copy_n(bytes.begin(), std::min<std::size_t>(bytes.size(), 64), written.rs.begin());
   if (IsZero(written.rs.data()) || IsZero(written.rs.data() + 32)) return;
-  Require(ParseP256Signature(P256SignatureDer(written)).rs == written.rs,
-          "a written signature reads back");
+  const Result<P256Signature> read = ParseP256Signature(P256SignatureDer(written));
+  Require(read && read->rs == written.rs, "a written signature reads back");
 }
 
 void CheckKey(std::string_view bytes) {
-  try {
-    const P256PublicKey key = ParseP256PublicKey(bytes);
-    Require(P256KeyDer(key.xy) == bytes, "an accepted key is in its one DER form");
-    Require(Refused(ParseP256PublicKey, WithLongLength(bytes)),
-            "a needless long length is refused");
-  } catch (const InstallerError&) {
+  if (const Result<P256PublicKey> key = ParseP256PublicKey(bytes)) {
+    Require(P256KeyDer(key->xy) == bytes, "an accepted key is in its one DER form");
+    Require(!ParseP256PublicKey(WithLongLength(bytes)), "a needless long length is refused");
   }
   P256PublicKey written;
   std::copy_n(bytes.begin(), std::min<std::size_t>(bytes.size(), 64), written.xy.begin());
-  Require(ParseP256PublicKey(P256KeyDer(written.xy)) == written, "a written key reads back");
+  const Result<P256PublicKey> read = ParseP256PublicKey(P256KeyDer(written.xy));
+  Require(read && *read == written, "a written key reads back");
 }
 
 void CheckBase64(std::string_view bytes) {

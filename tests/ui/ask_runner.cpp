@@ -4,7 +4,6 @@
 #include <stdexcept>
 
 #include "app/ask/ask_ids.h"
-#include "core/error.h"
 
 namespace vi::ui {
 namespace {
@@ -38,8 +37,6 @@ DWORD WINAPI AskRunner::Run(void* self) {
   auto* runner = static_cast<AskRunner*>(self);
   try {
     runner->result_ = runner->body_();
-  } catch (const InstallerError& error) {
-    runner->failure_.assign(error.message().begin(), error.message().end());
   } catch (const std::exception& error) {
     runner->failure_ = std::wstring(error.what(), error.what() + std::strlen(error.what()));
   }

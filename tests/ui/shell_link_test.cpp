@@ -14,6 +14,7 @@
 #include "app/toolkit/com_apartment.h"
 #include "ui/scratch_folders.h"
 #include "ui/shell_links.h"
+#include "unit/support/results.h"
 
 namespace vi::ui {
 namespace {
@@ -49,7 +50,7 @@ class ShellLink : public ::testing::Test {
 TEST_F(ShellLink, WithoutALinkNameTheTargetsFileNameNamesTheLink) {
   for (const wchar_t* target : {L"C:\\Tools\\Viewer.exe", L"C:\\Tools\\Viewer"}) {
     const std::wstring path =
-        Written(CreateShellLink(u"", U16(target), 3, U16(folder_), u"", u"", u""));
+        Written(ValueOf(CreateShellLink(u"", U16(target), 3, U16(folder_), u"", u"", u"")));
     EXPECT_EQ(path, folder_ + L"\\Viewer.lnk") << target;
     const std::optional<LinkProperties> link = ReadLink(path);
     ASSERT_TRUE(link) << target;
@@ -60,8 +61,8 @@ TEST_F(ShellLink, WithoutALinkNameTheTargetsFileNameNamesTheLink) {
 }
 
 TEST_F(ShellLink, GivenFolderReceivesTheLinkWithAllFourProperties) {
-  const std::wstring path = Written(CreateShellLink(
-      u"Links", u"C:\\Tools\\Viewer.exe", 3, U16(folder_), u"D:\\Work", u"-v two", u"a viewer"));
+  const std::wstring path = Written(ValueOf(CreateShellLink(
+      u"Links", u"C:\\Tools\\Viewer.exe", 3, U16(folder_), u"D:\\Work", u"-v two", u"a viewer")));
   EXPECT_EQ(path, folder_ + L"\\Links.lnk");
   EXPECT_EQ(ReadLink(path),
             (LinkProperties{L"C:\\Tools\\Viewer.exe", L"-v two", L"a viewer", L"D:\\Work"}));
@@ -69,25 +70,26 @@ TEST_F(ShellLink, GivenFolderReceivesTheLinkWithAllFourProperties) {
 
 TEST_F(ShellLink, DesktopSubfolderHoldsTheLinkOnlyWhenItExists) {
   const std::wstring subfolder = folders_.Make(desktop_ + L"\\vi-tools");
-  const std::wstring path =
-      Written(CreateShellLink(u"Viewer", u"C:\\Tools\\Viewer.exe", 0, u"vi-tools", u"", u"", u""));
+  const std::wstring path = Written(
+      ValueOf(CreateShellLink(u"Viewer", u"C:\\Tools\\Viewer.exe", 0, u"vi-tools", u"", u"", u"")));
   EXPECT_EQ(path, subfolder + L"\\Viewer.lnk");
   EXPECT_TRUE(ReadLink(path));
 
-  const std::wstring missing = Written(
-      CreateShellLink(u"Viewer", u"C:\\Tools\\Viewer.exe", 0, u"vi-missing", u"", u"", u""));
+  const std::wstring missing = Written(ValueOf(
+      CreateShellLink(u"Viewer", u"C:\\Tools\\Viewer.exe", 0, u"vi-missing", u"", u"", u"")));
   EXPECT_EQ(missing, desktop_ + L"\\vi-missing\\Viewer.lnk");
   EXPECT_FALSE(FileExists(missing));
 }
 
 TEST_F(ShellLink, LocationWithoutAFolderWritesNothing) {
   for (const LinkLocation location : {LinkLocation{7}, LinkLocation{4}, LinkLocation{255}}) {
-    EXPECT_EQ(
-        CreateShellLink(u"Viewer", u"C:\\Tools\\Viewer.exe", location, U16(folder_), u"", u"", u""),
-        u"")
+    EXPECT_EQ(ValueOf(CreateShellLink(u"Viewer", u"C:\\Tools\\Viewer.exe", location, U16(folder_),
+                                      u"", u"", u"")),
+              u"")
         << int{location};
   }
-  EXPECT_EQ(CreateShellLink(u"Viewer", u"C:\\Tools\\Viewer.exe", 3, u"", u"", u"", u""), u"");
+  EXPECT_EQ(ValueOf(CreateShellLink(u"Viewer", u"C:\\Tools\\Viewer.exe", 3, u"", u"", u"", u"")),
+            u"");
   EXPECT_FALSE(FileExists(folder_ + L"\\Viewer.lnk"));
   EXPECT_FALSE(FileExists(desktop_ + L"\\Viewer.lnk"));
 }
@@ -95,8 +97,9 @@ TEST_F(ShellLink, LocationWithoutAFolderWritesNothing) {
 TEST_F(ShellLink, LookingForAWellKnownFolderCreatesNoRegistryKey) {
   const PrivateUserKey userKey;
   for (const LinkLocation location : {LinkLocation{0}, LinkLocation{1}, LinkLocation{2}}) {
-    EXPECT_EQ(CreateShellLink(u"Viewer", u"C:\\Tools\\Viewer.exe", location, u"", u"", u"", u""),
-              u"")
+    EXPECT_EQ(
+        ValueOf(CreateShellLink(u"Viewer", u"C:\\Tools\\Viewer.exe", location, u"", u"", u"", u"")),
+        u"")
         << int{location};
   }
   EXPECT_EQ(userKey.SubkeyCount(), 0u);
@@ -107,8 +110,10 @@ TEST_F(ShellLink, ExistingFileOfTheLinksNameIsReplaced) {
   std::ofstream(std::filesystem::path(path), std::ios::binary)
       << "not a link, and longer than the link that replaces " << std::string(8192, 'x');
   written_.push_back(path);
-  CreateShellLink(u"Viewer", u"C:\\Tools\\Viewer.exe", 3, U16(folder_), u"", u"", u"first");
-  CreateShellLink(u"Viewer", u"C:\\Tools\\Other.exe", 3, U16(folder_), u"", u"", u"second");
+  ValueOf(
+      CreateShellLink(u"Viewer", u"C:\\Tools\\Viewer.exe", 3, U16(folder_), u"", u"", u"first"));
+  ValueOf(
+      CreateShellLink(u"Viewer", u"C:\\Tools\\Other.exe", 3, U16(folder_), u"", u"", u"second"));
   EXPECT_EQ(ReadLink(path),
             (LinkProperties{L"C:\\Tools\\Other.exe", L"", L"second", L"C:\\Tools\\"}));
 }

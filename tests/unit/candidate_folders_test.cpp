@@ -21,13 +21,13 @@ class DirectoriesOnly : public FileSystem {
   }
 
   std::unique_ptr<File> OpenExisting(const Path&) override { Unexpected(); }
-  std::unique_ptr<File> Create(const Path&) override { Unexpected(); }
-  std::unique_ptr<File> CreateNew(const Path&) override { Unexpected(); }
+  Result<std::unique_ptr<File>> Create(const Path&) override { Unexpected(); }
+  Result<std::unique_ptr<File>> CreateNew(const Path&) override { Unexpected(); }
   ReadResult ReadAtMost(const Path&, std::size_t, std::string&) override { Unexpected(); }
   bool Exists(const Path&) override { Unexpected(); }
   std::optional<FileStamp> StampOf(const Path&) override { Unexpected(); }
   bool Remove(const Path&) override { Unexpected(); }
-  void Replace(const Path&, const Path&) override { Unexpected(); }
+  Status Replace(const Path&, const Path&) override { Unexpected(); }
   bool CanReplace(const Path&) override { Unexpected(); }
   std::vector<std::u16string> ProgramsUsing(const Path&) override { Unexpected(); }
   DirectoryResult MakeDirectory(const Path&) override { Unexpected(); }

@@ -7,6 +7,7 @@
 
 #include "platform/local_file_system.h"
 #include "unit/support/forwarding_file_system.h"
+#include "unit/support/results.h"
 #include "unit/support/scratch_folder.h"
 
 namespace vi {
@@ -39,14 +40,14 @@ class BentFileSystem : public ForwardingFileSystem {
    public:
     SlippingFile(std::unique_ptr<File> inner, std::int64_t slip)
         : inner_(std::move(inner)), slip_(slip) {}
-    std::size_t Read(char* buffer, std::size_t capacity) override {
+    Result<std::size_t> Read(char* buffer, std::size_t capacity) override {
       return inner_->Read(buffer, capacity);
     }
-    std::size_t Write(const char* data, std::size_t size) override {
+    Result<std::size_t> Write(const char* data, std::size_t size) override {
       return inner_->Write(data, size);
     }
-    std::int64_t Size() override { return inner_->Size() + slip_; }
-    void Flush() override { inner_->Flush(); }
+    Result<std::int64_t> Size() override { return ValueOf(inner_->Size()) + slip_; }
+    Status Flush() override { return inner_->Flush(); }
 
    private:
     std::unique_ptr<File> inner_;
@@ -63,8 +64,8 @@ class CopyFileVerifiedTest : public ::testing::Test {
  protected:
   bool Copy(const std::string& from, const std::string& to, std::uint8_t keepDate = 1,
             bool silent = false) {
-    return CopyFileVerified(files, host, folder.path(Utf8ToUtf16(from)),
-                            folder.path(Utf8ToUtf16(to)), keepDate, silent);
+    return ValueOf(CopyFileVerified(files, host, folder.path(Utf8ToUtf16(from)),
+                                    folder.path(Utf8ToUtf16(to)), keepDate, silent));
   }
 
   std::unique_ptr<FileSystem> local = CreateLocalFileSystem();
@@ -130,20 +131,16 @@ TEST_F(CopyFileVerifiedTest, PathsLongerThan259UnitsAreInvalidFileNames) {
   const Path source = folder.path(u"source");
 
   // 259 units are fine: the missing source is reported, a destination is written.
-  EXPECT_FALSE(CopyFileVerified(files, host, named(259), named(259), 1, false));
+  EXPECT_FALSE(ValueOf(CopyFileVerified(files, host, named(259), named(259), 1, false)));
   // A long destination counts only once the source is open.
-  EXPECT_FALSE(CopyFileVerified(files, host, named(259), named(260), 1, false));
+  EXPECT_FALSE(ValueOf(CopyFileVerified(files, host, named(259), named(260), 1, false)));
   EXPECT_EQ(host.messages.size(), 2u);
-  EXPECT_TRUE(CopyFileVerified(files, host, source, named(259), 1, false));
+  EXPECT_TRUE(ValueOf(CopyFileVerified(files, host, source, named(259), 1, false)));
 
   // 260 units: refused before anything is opened or shown.
   for (const auto& [from, to] : {std::pair{named(260), source}, std::pair{source, named(260)}}) {
-    try {
-      CopyFileVerified(files, host, from, to, 1, false);
-      ADD_FAILURE() << "a long path was taken";
-    } catch (const InstallerError& error) {
-      EXPECT_EQ(error.message(), InvalidFileNameError().message());
-    }
+    EXPECT_EQ(FailureOf(CopyFileVerified(files, host, from, to, 1, false)),
+              InvalidFileNameError().message());
   }
   EXPECT_EQ(host.messages.size(), 2u);
   EXPECT_EQ(folder.Read("source"), "abc");
@@ -155,19 +152,19 @@ class HugeFileSystem : public ForwardingFileSystem {
   using ForwardingFileSystem::ForwardingFileSystem;
   static constexpr std::int64_t kSize = (std::int64_t{1} << 31) + 3;
   std::unique_ptr<File> OpenExisting(const Path&) override { return std::make_unique<Huge>(); }
-  std::unique_ptr<File> Create(const Path&) override { return std::make_unique<Huge>(); }
+  Result<std::unique_ptr<File>> Create(const Path&) override { return std::make_unique<Huge>(); }
 
  private:
   class Huge : public File {
    public:
-    std::size_t Read(char*, std::size_t capacity) override {
+    Result<std::size_t> Read(char*, std::size_t capacity) override {
       const auto got = static_cast<std::size_t>(std::min<std::int64_t>(capacity, kSize - at_));
       at_ += static_cast<std::int64_t>(got);
       return got;
     }
-    std::size_t Write(const char*, std::size_t size) override { return size; }
-    std::int64_t Size() override { return kSize; }
-    void Flush() override {}
+    Result<std::size_t> Write(const char*, std::size_t size) override { return size; }
+    Result<std::int64_t> Size() override { return kSize; }
+    Status Flush() override { return {}; }
 
    private:
     std::int64_t at_ = 0;
@@ -176,7 +173,7 @@ class HugeFileSystem : public ForwardingFileSystem {
 
 TEST_F(CopyFileVerifiedTest, SourcesOfMoreThan2GiBAreCountedInFull) {
   HugeFileSystem huge{*local};
-  EXPECT_TRUE(CopyFileVerified(huge, host, u"C:\\big.bin", u"C:\\copy.bin", 0, false));
+  EXPECT_TRUE(ValueOf(CopyFileVerified(huge, host, u"C:\\big.bin", u"C:\\copy.bin", 0, false)));
   EXPECT_TRUE(host.messages.empty());
 }
 
@@ -189,7 +186,7 @@ TEST(BackupTimeStamp, IsTwoDigitsEachWithABlankInFront) {
 TEST_F(CopyFileVerifiedTest, BackupMakesADatedCopyWithTheOldTime) {
   folder.Write("runArgs.txt", "old arguments");
   fs::last_write_time(folder.native("runArgs.txt"), FileTime(1623752431));
-  BackupConfigFile(files, host, folder.path() + u"\\", u"runArgs", copies);
+  EXPECT_TRUE(ValueOf(BackupConfigFile(files, host, folder.path() + u"\\", u"runArgs", copies)));
   EXPECT_EQ(folder.Read("runArgs 251125-143005.txt"), "old arguments");
   EXPECT_EQ(fs::last_write_time(folder.native("runArgs 251125-143005.txt")), FileTime(1623752430));
   EXPECT_EQ(folder.Read("runArgs.txt"), "old arguments");
@@ -198,7 +195,7 @@ TEST_F(CopyFileVerifiedTest, BackupMakesADatedCopyWithTheOldTime) {
 }
 
 TEST_F(CopyFileVerifiedTest, BackupOfAMissingFileDoesNothing) {
-  BackupConfigFile(files, host, folder.path() + u"\\", u"paneSet", copies);
+  EXPECT_TRUE(ValueOf(BackupConfigFile(files, host, folder.path() + u"\\", u"paneSet", copies)));
   EXPECT_TRUE(folder.Names().empty());
   EXPECT_TRUE(host.messages.empty());
   EXPECT_TRUE(copies.empty());
@@ -207,7 +204,8 @@ TEST_F(CopyFileVerifiedTest, BackupOfAMissingFileDoesNothing) {
 TEST_F(CopyFileVerifiedTest, BackupCutsTheNameTo50Characters) {
   const std::string name50(50, 'c');
   folder.Write(name50 + ".txt", "fifty");
-  BackupConfigFile(files, host, folder.path() + u"\\", Utf8ToUtf16(name50 + "0123456789"), copies);
+  EXPECT_TRUE(ValueOf(BackupConfigFile(files, host, folder.path() + u"\\",
+                                       Utf8ToUtf16(name50 + "0123456789"), copies)));
   EXPECT_EQ(folder.Read(name50 + " 251125-143005.txt"), "fifty");
   EXPECT_EQ(folder.Names().size(), 2u);
 }

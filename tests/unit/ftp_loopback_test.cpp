@@ -10,6 +10,7 @@
 #include "core/text/convert.h"
 #include "platform/network.h"
 #include "unit/support/ftp_test_server.h"
+#include "unit/support/results.h"
 #include "unit/support/string_sink.h"
 
 namespace vi {
@@ -25,17 +26,11 @@ class FtpLoopback : public FtpServerTest {
     return FtpClient(*network_, {.connectTimeout = milliseconds(5000), .idleTimeout = idle});
   }
 
-  // The message of the InstallerError that `action` throws; never with the password in it.
-  std::string MessageOf(const std::function<void()>& action) {
-    try {
-      action();
-    } catch (const InstallerError& error) {
-      const std::string message = Utf16ToUtf8(error.message());
-      EXPECT_EQ(message.find(Utf16ToUtf8(Password())), std::string::npos) << "password shown";
-      return message;
-    }
-    ADD_FAILURE() << "no error";
-    return {};
+  // The message of the failure that `action` returns; never with the password in it.
+  std::string MessageOf(const std::function<Status()>& action) {
+    const std::string message = Utf16ToUtf8(FailureOf(action()));
+    EXPECT_EQ(message.find(Utf16ToUtf8(Password())), std::string::npos) << "password shown";
+    return message;
   }
 
   std::unique_ptr<Network> network_ = MakeSystemNetwork();
@@ -49,19 +44,19 @@ TEST_F(FtpLoopback, DownloadsFilesByteForByte) {
   user.AddFile("empty.txt", "");
 
   FtpClient client = MakeClient();
-  client.Connect(EndpointFor(user));  // after a multi-line greeting
-  client.ChangeDir(u"/");
-  client.SetBinary();
+  ExpectSuccess(client.Connect(EndpointFor(user)));  // after a multi-line greeting
+  ExpectSuccess(client.ChangeDir(u"/"));
+  ExpectSuccess(client.SetBinary());
   StringSink exe, text, empty;
   std::int64_t lastReceived = -1;
-  client.Retrieve(u"/Veltrano.exe", exe,
-                  [&](std::int64_t received, std::optional<std::int64_t> size) {
-                    EXPECT_GT(received, lastReceived);
-                    EXPECT_EQ(size, static_cast<std::int64_t>(program.size()));
-                    lastReceived = received;
-                  });
-  client.Retrieve(u"/run Args.txt", text);
-  client.Retrieve(u"/empty.txt", empty);
+  ExpectSuccess(client.Retrieve(u"/Veltrano.exe", exe,
+                                [&](std::int64_t received, std::optional<std::int64_t> size) {
+                                  EXPECT_GT(received, lastReceived);
+                                  EXPECT_EQ(size, static_cast<std::int64_t>(program.size()));
+                                  lastReceived = received;
+                                }));
+  ExpectSuccess(client.Retrieve(u"/run Args.txt", text));
+  ExpectSuccess(client.Retrieve(u"/empty.txt", empty));
   client.Disconnect();
 
   EXPECT_TRUE(exe.bytes == program) << "the program file differs";
@@ -81,11 +76,11 @@ TEST_P(FtpLoopbackVariant, StillDeliversTheFile) {
   user.AddFile("a.bin", bytes);
   user.AddFile("b.bin", "second");
   FtpClient client = MakeClient();
-  client.Connect(EndpointFor(user));
-  client.SetBinary();
+  ExpectSuccess(client.Connect(EndpointFor(user)));
+  ExpectSuccess(client.SetBinary());
   StringSink first, second;
-  client.Retrieve(u"/a.bin", first);
-  client.Retrieve(u"/b.bin", second);
+  ExpectSuccess(client.Retrieve(u"/a.bin", first));
+  ExpectSuccess(client.Retrieve(u"/b.bin", second));
   EXPECT_TRUE(first.bytes == bytes);
   EXPECT_EQ(second.bytes, "second");
 }
@@ -109,17 +104,17 @@ TEST_P(FtpLoopbackBroken, IsReportedWithTheByteCounts) {
   const FtpTestUser user = NewUser(GetParam().fault);
   user.AddFile("a.bin", PatternBytes(1024 * 1024, 3));
   FtpClient client = MakeClient(milliseconds(1000));
-  client.Connect(EndpointFor(user));
-  client.SetBinary();
+  ExpectSuccess(client.Connect(EndpointFor(user)));
+  ExpectSuccess(client.SetBinary());
   const auto start = Clock::now();
   StringSink sink;
-  const std::string message = MessageOf([&] { client.Retrieve(u"/a.bin", sink); });
+  const std::string message = MessageOf([&] { return client.Retrieve(u"/a.bin", sink); });
   EXPECT_LT(Clock::now() - start, std::chrono::seconds(5));
   EXPECT_NE(message.find("/a.bin"), std::string::npos) << message;
   EXPECT_NE(message.find(GetParam().messagePart), std::string::npos) << message;
   EXPECT_EQ(sink.bytes.size(), 512u * 1024u);
   ASSERT_TRUE(client.Connected());
-  client.ChangeDir(u"/");  // still in step with the server
+  ExpectSuccess(client.ChangeDir(u"/"));  // still in step with the server
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -133,11 +128,11 @@ TEST_F(FtpLoopback, ReportsAMissingFileAndCarriesOn) {
   const FtpTestUser user = NewUser();
   user.AddFile("here.txt", "here");
   FtpClient client = MakeClient();
-  client.Connect(EndpointFor(user));
+  ExpectSuccess(client.Connect(EndpointFor(user)));
   StringSink missing, here;
-  const std::string message = MessageOf([&] { client.Retrieve(u"/paneSet.txt", missing); });
+  const std::string message = MessageOf([&] { return client.Retrieve(u"/paneSet.txt", missing); });
   EXPECT_NE(message.find("Datei nicht gefunden: /paneSet.txt (550"), std::string::npos) << message;
-  client.Retrieve(u"/here.txt", here);
+  ExpectSuccess(client.Retrieve(u"/here.txt", here));
   EXPECT_EQ(here.bytes, "here");
 }
 
@@ -145,11 +140,11 @@ TEST_F(FtpLoopback, SendsNoCommandHiddenInAPath) {
   const FtpTestUser user = NewUser();
   user.AddFile("a.txt", "a");
   FtpClient client = MakeClient();
-  client.Connect(EndpointFor(user));
+  ExpectSuccess(client.Connect(EndpointFor(user)));
   StringSink sink;
-  MessageOf([&] { client.Retrieve(u"/a.txt\r\nRETR /a.txt", sink); });
+  MessageOf([&] { return client.Retrieve(u"/a.txt\r\nRETR /a.txt", sink); });
   EXPECT_EQ(sink.bytes, "");
-  client.Retrieve(u"/a.txt", sink);  // no stray reply waits in the session
+  ExpectSuccess(client.Retrieve(u"/a.txt", sink));  // no stray reply waits in the session
   EXPECT_EQ(sink.bytes, "a");
 }
 
@@ -161,7 +156,7 @@ TEST_F(FtpLoopback, RefusedLoginLeavesTheClientDisconnected) {
   unknownUser.user += u"-unknown";
   for (const FtpEndpoint& endpoint : {wrongPassword, unknownUser}) {
     FtpClient client = MakeClient();
-    const std::string message = MessageOf([&] { client.Connect(endpoint); });
+    const std::string message = MessageOf([&] { return client.Connect(endpoint); });
     EXPECT_NE(message.find("Anmeldung am FTP-Server abgelehnt (530"), std::string::npos) << message;
     EXPECT_EQ(message.find(Utf16ToUtf8(endpoint.password)), std::string::npos);
     EXPECT_FALSE(client.Connected());
@@ -171,7 +166,7 @@ TEST_F(FtpLoopback, RefusedLoginLeavesTheClientDisconnected) {
 TEST_F(FtpLoopback, ReportsAnUnknownHost) {
   FtpClient client = MakeClient();
   const FtpEndpoint endpoint{u"no-such-host.invalid", port_, u"plain-x", Password()};
-  const std::string message = MessageOf([&] { client.Connect(endpoint); });
+  const std::string message = MessageOf([&] { return client.Connect(endpoint); });
   EXPECT_EQ(message, "Rechner nicht gefunden: no-such-host.invalid");
   EXPECT_FALSE(client.Connected());
 }
@@ -179,7 +174,7 @@ TEST_F(FtpLoopback, ReportsAnUnknownHost) {
 TEST_F(FtpLoopback, ReportsARefusedConnection) {
   FtpClient client = MakeClient();
   const FtpEndpoint endpoint{u"127.0.0.1", 1, u"plain-x", Password()};  // nothing listens there
-  EXPECT_EQ(MessageOf([&] { client.Connect(endpoint); }), "Verbindung abgelehnt.");
+  EXPECT_EQ(MessageOf([&] { return client.Connect(endpoint); }), "Verbindung abgelehnt.");
   EXPECT_FALSE(client.Connected());
 }
 
@@ -188,8 +183,8 @@ TEST_F(FtpLoopback, StopsATransferWithinASecondOfCancelling) {
   user.AddFile("big.bin", PatternBytes(16 * 1024 * 1024, 4));  // about a minute at its pace
   CancelToken cancel;
   FtpClient client(*network_, {.idleTimeout = milliseconds(5000), .cancel = &cancel});
-  client.Connect(EndpointFor(user));
-  client.SetBinary();
+  ExpectSuccess(client.Connect(EndpointFor(user)));
+  ExpectSuccess(client.SetBinary());
   Clock::time_point cancelled;
   StringSink sink;
   std::thread stopper([&] {
@@ -197,7 +192,7 @@ TEST_F(FtpLoopback, StopsATransferWithinASecondOfCancelling) {
     cancelled = Clock::now();
     cancel.Cancel();
   });
-  const std::string message = MessageOf([&] { client.Retrieve(u"/big.bin", sink); });
+  const std::string message = MessageOf([&] { return client.Retrieve(u"/big.bin", sink); });
   stopper.join();
   EXPECT_LT(Clock::now() - cancelled, milliseconds(1000));
   EXPECT_NE(message.find("Abgebrochen."), std::string::npos) << message;

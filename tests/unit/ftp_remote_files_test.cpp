@@ -7,6 +7,7 @@
 #include "core/error.h"
 #include "core/install/retry_line.h"
 #include "core/text/convert.h"
+#include "unit/support/results.h"
 #include "unit/support/scripted_network.h"
 #include "unit/support/string_sink.h"
 
@@ -51,9 +52,9 @@ TEST_F(RetryingRemote, TriesAgainWhenTheServerSaysNotNow) {
       LoggedIn(Join({Try("450 Busy"), Try("451 Local error"), Try("150 Go"), {S("226 Done")}})),
       {{""}, {""}, {"0123456789"}});
   FtpRemoteFiles remote = Remote(network);
-  remote.Connect(kServer);
+  ExpectSuccess(remote.Connect(kServer));
   StringSink sink;
-  remote.Retrieve(u"/a.bin", sink, {});
+  ExpectSuccess(remote.Retrieve(u"/a.bin", sink, {}));
   EXPECT_EQ(sink.bytes, "0123456789");
   ASSERT_EQ(notices.size(), 2u);
   EXPECT_EQ(notices[0].name, u"a.bin");
@@ -70,14 +71,10 @@ TEST_F(RetryingRemote, GivesUpAfterTheThirdTry) {
   ScriptedNetwork network(LoggedIn(Join({Try("450 Busy"), Try("450 Busy"), Try("450 Busy")})),
                           {{""}, {""}, {""}});
   FtpRemoteFiles remote = Remote(network);
-  remote.Connect(kServer);
+  ExpectSuccess(remote.Connect(kServer));
   StringSink sink;
-  try {
-    remote.Retrieve(u"/a.bin", sink, {});
-    ADD_FAILURE() << "no error";
-  } catch (const InstallerError& error) {
-    EXPECT_NE(error.message().find(u"450 Busy"), std::u16string::npos);
-  }
+  EXPECT_NE(FailureOf(remote.Retrieve(u"/a.bin", sink, {})).find(u"450 Busy"),
+            std::u16string::npos);
   EXPECT_EQ(notices.size(), 2u);
   EXPECT_TRUE(network.ScriptDone());
 }
@@ -88,9 +85,10 @@ TEST_F(RetryingRemote, DoesNotRetryAMissingFile) {
                                     S("229 (|||5001|)"), C("RETR /a.bin"), S("550 No such file")}),
                           {{""}});
   FtpRemoteFiles remote = Remote(network);
-  remote.Connect(kServer);
+  ExpectSuccess(remote.Connect(kServer));
   StringSink sink;
-  EXPECT_THROW(remote.Retrieve(u"/a.bin", sink, {}), InstallerError);
+  EXPECT_EQ(FailureOf(remote.Retrieve(u"/a.bin", sink, {})),
+            u"Datei nicht gefunden: /a.bin (550 No such file)");
   EXPECT_TRUE(notices.empty());
   EXPECT_TRUE(network.ScriptDone());
 }

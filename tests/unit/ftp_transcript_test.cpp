@@ -7,6 +7,7 @@
 #include "core/error.h"
 #include "core/ftp/ftp_client.h"
 #include "core/text/convert.h"
+#include "unit/support/results.h"
 #include "unit/support/scripted_network.h"
 #include "unit/support/string_sink.h"
 
@@ -22,17 +23,11 @@ std::vector<ScriptLine> LoggedIn(std::vector<ScriptLine> rest) {
   return lines;
 }
 
-// The message of the InstallerError that `action` throws; fails the test when none comes.
-std::string MessageOf(const std::function<void()>& action) {
-  try {
-    action();
-  } catch (const InstallerError& error) {
-    const std::string message = Utf16ToUtf8(error.message());
-    EXPECT_EQ(message.find("s3cret"), std::string::npos) << "password in: " << message;
-    return message;
-  }
-  ADD_FAILURE() << "no error";
-  return {};
+// The message of the failure that `action` returns; fails the test when none comes.
+std::string MessageOf(const std::function<Status()>& action) {
+  const std::string message = Utf16ToUtf8(FailureOf(action()));
+  EXPECT_EQ(message.find("s3cret"), std::string::npos) << "password in: " << message;
+  return message;
 }
 
 TEST(FtpTranscript, DownloadsOverExtendedPassiveAfterAskingTheSize) {
@@ -43,16 +38,17 @@ TEST(FtpTranscript, DownloadsOverExtendedPassiveAfterAskingTheSize) {
       {{"0123456789"}});
   network.dataChunk = 4;
   FtpClient client(network);
-  client.Connect(kEndpoint);
+  ExpectSuccess(client.Connect(kEndpoint));
   EXPECT_TRUE(client.Connected());
-  client.ChangeDir(u"/");
-  client.SetBinary();
+  ExpectSuccess(client.ChangeDir(u"/"));
+  ExpectSuccess(client.SetBinary());
   StringSink sink;
   std::vector<std::int64_t> progress;
-  client.Retrieve(u"/a.bin", sink, [&](std::int64_t received, std::optional<std::int64_t> size) {
-    EXPECT_EQ(size, 10);
-    progress.push_back(received);
-  });
+  ExpectSuccess(client.Retrieve(u"/a.bin", sink,
+                                [&](std::int64_t received, std::optional<std::int64_t> size) {
+                                  EXPECT_EQ(size, 10);
+                                  progress.push_back(received);
+                                }));
   EXPECT_EQ(sink.bytes, "0123456789");
   EXPECT_EQ(progress, (std::vector<std::int64_t>{4, 8, 10}));
   client.Disconnect();
@@ -76,10 +72,10 @@ TEST(FtpTranscript, FallsBackToPassiveOnceAndIgnoresTheAddressItNames) {
                 S("226 Done")}),
       {{"a"}, {"b"}});
   FtpClient client(network);
-  client.Connect(kEndpoint);
+  ExpectSuccess(client.Connect(kEndpoint));
   StringSink sink;
-  client.Retrieve(u"/a", sink);
-  client.Retrieve(u"/b", sink);
+  ExpectSuccess(client.Retrieve(u"/a", sink));
+  ExpectSuccess(client.Retrieve(u"/b", sink));
   EXPECT_EQ(sink.bytes, "ab");
   EXPECT_TRUE(network.ScriptDone());
   ASSERT_EQ(network.dialled.size(), 3u);
@@ -95,7 +91,7 @@ TEST(FtpTranscript, ReadsMultiLineRepliesArrivingByteByByte) {
                            S("2300"), S("230 In")});
   network.controlChunk = 1;
   FtpClient client(network);
-  client.Connect(kEndpoint);
+  ExpectSuccess(client.Connect(kEndpoint));
   EXPECT_TRUE(client.Connected());
   EXPECT_TRUE(network.ScriptDone());
 }
@@ -105,11 +101,11 @@ TEST(FtpTranscript, WithoutASizeTheServersConfirmationCounts) {
                                     S("229 (|||5001|)"), C("RETR /a"), S("150 Go"), S("226 Done")}),
                           {{"abc"}});
   FtpClient client(network);
-  client.Connect(kEndpoint);
+  ExpectSuccess(client.Connect(kEndpoint));
   StringSink sink;
   std::optional<std::int64_t> announced = 0;
-  client.Retrieve(u"/a", sink,
-                  [&](std::int64_t, std::optional<std::int64_t> size) { announced = size; });
+  ExpectSuccess(client.Retrieve(
+      u"/a", sink, [&](std::int64_t, std::optional<std::int64_t> size) { announced = size; }));
   EXPECT_EQ(sink.bytes, "abc");
   EXPECT_EQ(announced, std::nullopt);
 }
@@ -118,14 +114,14 @@ struct FailureCase {
   const char* name;
   std::vector<ScriptLine> afterLogin;
   std::vector<DataScript> data;
-  std::function<void(FtpClient&)> action;
+  std::function<Status(FtpClient&)> action;
   std::vector<std::string> messageParts;
   bool staysConnected;
 };
 
-void Fetch(FtpClient& client) {
+Status Fetch(FtpClient& client) {
   StringSink sink;
-  client.Retrieve(u"/a.bin", sink);
+  return client.Retrieve(u"/a.bin", sink);
 }
 
 std::vector<ScriptLine> StartFetch(std::string size, std::string retrReply) {
@@ -235,13 +231,13 @@ const std::vector<FailureCase> kFailures = {
     {"directory refused",
      {C("CWD /x"), S("550 No such directory")},
      {},
-     [](FtpClient& client) { client.ChangeDir(u"/x"); },
+     [](FtpClient& client) { return client.ChangeDir(u"/x"); },
      {"Wechsel in das Verzeichnis /x abgelehnt", "550 No such directory"},
      true},
     {"binary refused",
      {C("TYPE I"), S("504 Not here")},
      {},
-     [](FtpClient& client) { client.SetBinary(); },
+     [](FtpClient& client) { return client.SetBinary(); },
      {"Binäre Übertragung abgelehnt", "504"},
      true},
 };
@@ -254,8 +250,8 @@ TEST_P(FtpFailure, ReportsItAndClosesWhatItMust) {
   const FailureCase& failure = GetParam();
   ScriptedNetwork network(LoggedIn(failure.afterLogin), failure.data);
   FtpClient client(network);
-  client.Connect(kEndpoint);
-  const std::string message = MessageOf([&] { failure.action(client); });
+  ExpectSuccess(client.Connect(kEndpoint));
+  const std::string message = MessageOf([&] { return failure.action(client); });
   for (const std::string& part : failure.messageParts) {
     EXPECT_NE(message.find(part), std::string::npos) << message << "\nlacks: " << part;
   }
@@ -278,7 +274,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, FtpFailure, ::testing::ValuesIn(kFailures),
 struct LoginCase {
   const char* name;
   std::vector<ScriptLine> script;
-  std::optional<NetworkError> connectFailure;
+  std::optional<InstallerError> connectFailure;
   std::string messagePart;
 };
 
@@ -311,7 +307,7 @@ TEST_P(FtpLoginFailure, LeavesTheClientDisconnected) {
   ScriptedNetwork network(GetParam().script);
   network.connectFailure = GetParam().connectFailure;
   FtpClient client(network);
-  const std::string message = MessageOf([&] { client.Connect(kEndpoint); });
+  const std::string message = MessageOf([&] { return client.Connect(kEndpoint); });
   EXPECT_NE(message.find(GetParam().messagePart), std::string::npos) << message;
   EXPECT_FALSE(client.Connected());
   EXPECT_EQ(network.open, 0);
@@ -329,7 +325,7 @@ TEST(FtpTranscript, RefusesLineBreaksAndNulInLoginBeforeConnecting) {
       FtpClient client(network);
       FtpEndpoint endpoint = kEndpoint;
       (inPassword ? endpoint.password : endpoint.user) = text;
-      const std::string message = MessageOf([&] { client.Connect(endpoint); });
+      const std::string message = MessageOf([&] { return client.Connect(endpoint); });
       EXPECT_NE(message.find("Steuerzeichen"), std::string::npos) << message;
       EXPECT_TRUE(network.dialled.empty());
     }
@@ -339,14 +335,15 @@ TEST(FtpTranscript, RefusesLineBreaksAndNulInLoginBeforeConnecting) {
 TEST(FtpTranscript, RefusesLineBreaksAndNulInPathsBeforeSending) {
   ScriptedNetwork network(LoggedIn({}));
   FtpClient client(network);
-  client.Connect(kEndpoint);
+  ExpectSuccess(client.Connect(kEndpoint));
   const std::size_t sentAfterLogin = network.sent.size();
   const std::u16string bad[] = {u"/a\r\nDELE b", u"/a\nb", u"/a\rb", std::u16string(u"/a\0b", 4)};
   for (const std::u16string& path : bad) {
     StringSink sink;
-    EXPECT_NE(MessageOf([&] { client.Retrieve(path, sink); }).find("Steuerzeichen"),
+    EXPECT_NE(MessageOf([&] { return client.Retrieve(path, sink); }).find("Steuerzeichen"),
               std::string::npos);
-    EXPECT_NE(MessageOf([&] { client.ChangeDir(path); }).find("Steuerzeichen"), std::string::npos);
+    EXPECT_NE(MessageOf([&] { return client.ChangeDir(path); }).find("Steuerzeichen"),
+              std::string::npos);
   }
   EXPECT_EQ(network.sent.size(), sentAfterLogin);
   EXPECT_TRUE(client.Connected());
@@ -357,20 +354,15 @@ TEST(FtpTranscript, CancellingDuringATransferEndsTheSession) {
   network.dataChunk = 4;
   CancelToken cancel;
   FtpClient client(network, {.cancel = &cancel});
-  client.Connect(kEndpoint);
+  ExpectSuccess(client.Connect(kEndpoint));
   StringSink sink;
   const std::string message = MessageOf([&] {
-    client.Retrieve(u"/a.bin", sink,
-                    [&](std::int64_t, std::optional<std::int64_t>) { cancel.Cancel(); });
+    return client.Retrieve(u"/a.bin", sink,
+                           [&](std::int64_t, std::optional<std::int64_t>) { cancel.Cancel(); });
   });
   EXPECT_NE(message.find("nach 4 von 10 Bytes: Abgebrochen."), std::string::npos) << message;
   EXPECT_FALSE(client.Connected());
   EXPECT_EQ(network.open, 0);
-}
-
-int ReplyCodeOf(const InstallerError& error) {
-  const auto* ftp = dynamic_cast<const FtpError*>(&error);
-  return ftp != nullptr ? ftp->replyCode() : 0;
 }
 
 struct FaultCase {
@@ -454,14 +446,11 @@ class FtpFaultKind : public ::testing::TestWithParam<FaultCase> {};
 TEST_P(FtpFaultKind, TellsWhetherTryingAgainMayHelp) {
   ScriptedNetwork network(GetParam().script, GetParam().data);
   FtpClient client(network);
-  try {
-    client.Connect(kEndpoint);
-    Fetch(client);
-    ADD_FAILURE() << "no error";
-  } catch (const InstallerError& error) {
-    EXPECT_EQ(FaultOf(std::current_exception()), GetParam().fault) << Utf16ToUtf8(error.message());
-    EXPECT_EQ(ReplyCodeOf(error), GetParam().replyCode);
-  }
+  Status fetched = client.Connect(kEndpoint);
+  if (fetched) fetched = Fetch(client);
+  ASSERT_FALSE(fetched) << "no error";
+  EXPECT_EQ(FaultOf(fetched.error()), GetParam().fault) << Utf16ToUtf8(fetched.error().message());
+  EXPECT_EQ(fetched.error().replyCode(), GetParam().replyCode);
   EXPECT_TRUE(network.ScriptDone());
 }
 
@@ -480,7 +469,7 @@ TEST(FtpTranscript, NeverShowsThePasswordTheServerRepeats) {
     script.push_back(S(reply));
     ScriptedNetwork network(script);
     FtpClient client(network);
-    const std::string message = MessageOf([&] { client.Connect(kEndpoint); });
+    const std::string message = MessageOf([&] { return client.Connect(kEndpoint); });
     EXPECT_NE(message.find(shown), std::string::npos) << message;
   }
 }
@@ -491,7 +480,7 @@ TEST(FtpTranscript, GivesUpOnAServerThatOnlyEverSaysWait) {
   ScriptedNetwork network(script);
   FtpClient client(network);
   EXPECT_NE(MessageOf([&] {
-              client.Connect(kEndpoint);
+              return client.Connect(kEndpoint);
             }).find("Unerwartete Antwort des FTP-Servers (120"),
             std::string::npos);
   EXPECT_FALSE(client.Connected());
@@ -502,9 +491,11 @@ TEST(FtpTranscript, StopsTakingBytesBeyondTheAnnouncedSize) {
                           {{std::string(1 << 20, 'x')}});
   network.dataChunk = 4;
   FtpClient client(network);
-  client.Connect(kEndpoint);
+  ExpectSuccess(client.Connect(kEndpoint));
   StringSink sink;
-  EXPECT_NE(MessageOf([&] { client.Retrieve(u"/a.bin", sink); }).find("mehr als die angekündigten"),
+  EXPECT_NE(MessageOf([&] {
+              return client.Retrieve(u"/a.bin", sink);
+            }).find("mehr als die angekündigten"),
             std::string::npos);
   EXPECT_LE(sink.bytes.size(), 10u);
 }
@@ -515,15 +506,11 @@ TEST(FtpTranscript, AFileArrivingSlowerThanTheMinimumRateFails) {
   network.dataDelay = milliseconds(40);
   // Ten bytes at 1000 per second may take the idle time-out, 100 ms; they take 400 ms.
   FtpClient client(network, {.idleTimeout = milliseconds(100), .minimumRate = 1000});
-  client.Connect(kEndpoint);
+  ExpectSuccess(client.Connect(kEndpoint));
   StringSink sink;
-  try {
-    client.Retrieve(u"/a.bin", sink);
-    ADD_FAILURE() << "no error";
-  } catch (const InstallerError& error) {
-    EXPECT_EQ(FaultOf(std::current_exception()), FtpFault::TimedOut)
-        << Utf16ToUtf8(error.message());
-  }
+  const Status fetched = client.Retrieve(u"/a.bin", sink);
+  ASSERT_FALSE(fetched) << "no error";
+  EXPECT_EQ(FaultOf(fetched.error()), FtpFault::TimedOut) << Utf16ToUtf8(fetched.error().message());
   EXPECT_LT(sink.bytes.size(), 10u);
   EXPECT_TRUE(client.Connected());
 }
@@ -533,10 +520,11 @@ TEST(FtpTranscript, NeverOpensADataConnectionToAnUnknownAddress) {
                           {{"a"}});
   network.peerAddress = "";
   FtpClient client(network);
-  client.Connect(kEndpoint);
+  ExpectSuccess(client.Connect(kEndpoint));
   StringSink sink;
-  EXPECT_NE(MessageOf([&] { client.Retrieve(u"/a.bin", sink); }).find("Adresse ist unbekannt"),
-            std::string::npos);
+  EXPECT_NE(
+      MessageOf([&] { return client.Retrieve(u"/a.bin", sink); }).find("Adresse ist unbekannt"),
+      std::string::npos);
   EXPECT_EQ(network.dialled.size(), 1u);
 }
 
@@ -554,13 +542,13 @@ TEST(FtpTranscript, ContinuesAfterTheBytesTheSinkHoldsOrStartsOver) {
                   S(c.restReply), C("RETR /a.bin"), S("150 Go"), S("226 Done")}),
         {{c.data}});
     FtpClient client(network);
-    client.Connect(kEndpoint);
+    ExpectSuccess(client.Connect(kEndpoint));
     StringSink sink;
     sink.bytes = "0123";
     std::int64_t last = 0;
-    client.Retrieve(
+    ExpectSuccess(client.Retrieve(
         u"/a.bin", sink,
-        [&](std::int64_t received, std::optional<std::int64_t>) { last = received; }, 4);
+        [&](std::int64_t received, std::optional<std::int64_t>) { last = received; }, 4));
     EXPECT_EQ(sink.bytes, "0123456789") << c.restReply;
     EXPECT_EQ(last, 10);
     EXPECT_TRUE(network.ScriptDone());
@@ -570,16 +558,16 @@ TEST(FtpTranscript, ContinuesAfterTheBytesTheSinkHoldsOrStartsOver) {
 TEST(FtpTranscript, DisconnectClosesEvenWhenQuitGoesUnanswered) {
   ScriptedNetwork network(LoggedIn({C("QUIT")}));
   FtpClient client(network);
-  client.Connect(kEndpoint);
+  ExpectSuccess(client.Connect(kEndpoint));
   client.Disconnect();
   EXPECT_FALSE(client.Connected());
   EXPECT_EQ(network.open, 0);
   EXPECT_TRUE(network.ScriptDone());
 }
 
-// Quit is the goodbye whose failure the caller hears of: an unanswered or refused QUIT throws
+// Quit is the goodbye whose failure the caller hears of: an unanswered or refused QUIT fails
 // with the server's reply, and the connection is closed in every case.
-TEST(FtpTranscript, QuitThrowsWhenTheGoodbyeFailsAndClosesAllTheSame) {
+TEST(FtpTranscript, QuitFailsWhenTheGoodbyeFailsAndClosesAllTheSame) {
   struct Case {
     std::vector<ScriptLine> afterQuit;
     const char* message;  // part of the error's message; none when the goodbye succeeds
@@ -596,16 +584,17 @@ TEST(FtpTranscript, QuitThrowsWhenTheGoodbyeFailsAndClosesAllTheSame) {
     script.insert(script.end(), c.afterQuit.begin(), c.afterQuit.end());
     ScriptedNetwork network(LoggedIn(script));
     FtpClient client(network);
-    client.Connect(kEndpoint);
+    ExpectSuccess(client.Connect(kEndpoint));
     if (c.message == nullptr) {
-      EXPECT_NO_THROW(client.Quit());
+      ExpectSuccess(client.Quit());
     } else {
-      EXPECT_NE(MessageOf([&] { client.Quit(); }).find(c.message), std::string::npos) << c.message;
+      EXPECT_NE(MessageOf([&] { return client.Quit(); }).find(c.message), std::string::npos)
+          << c.message;
     }
     EXPECT_FALSE(client.Connected());
     EXPECT_EQ(network.open, 0);
     EXPECT_TRUE(network.ScriptDone());
-    EXPECT_NO_THROW(client.Quit()) << "nothing to say goodbye to any more";
+    EXPECT_TRUE(client.Quit()) << "nothing to say goodbye to any more";
   }
 }
 
@@ -613,7 +602,7 @@ TEST(FtpTranscript, ClosesTheConnectionWhenDestroyed) {
   ScriptedNetwork network(LoggedIn({}));
   {
     FtpClient client(network);
-    client.Connect(kEndpoint);
+    ExpectSuccess(client.Connect(kEndpoint));
     EXPECT_EQ(network.open, 1);
   }
   EXPECT_EQ(network.open, 0);

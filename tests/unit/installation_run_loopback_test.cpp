@@ -20,6 +20,7 @@
 #include "unit/support/ftp_test_server.h"
 #include "unit/support/install_names.h"
 #include "unit/support/recording_run_view.h"
+#include "unit/support/results.h"
 #include "unit/support/scratch_folder.h"
 #include "unit/support/signed_release.h"
 
@@ -42,7 +43,7 @@ class InstallationRunLoopback : public FtpServerTest {
  protected:
   void SetUp() override {
     FtpServerTest::SetUp();
-    settings.vendorKey = ParseP256PublicKey(*DecodeBase64(vendor.PublicKeyBase64()));
+    settings.vendorKey = ValueOf(ParseP256PublicKey(*DecodeBase64(vendor.PublicKeyBase64())));
     for (const std::string& name : kInstallNames) release[name] = NewContent(name);
   }
 
@@ -62,6 +63,11 @@ class InstallationRunLoopback : public FtpServerTest {
   }
 
   RunOutcome RunAgainst(milliseconds idle = milliseconds(5000), FileSystem* through = nullptr) {
+    return ValueOf(Execute(idle, through));
+  }
+
+  Result<RunOutcome> Execute(milliseconds idle = milliseconds(5000),
+                             FileSystem* through = nullptr) {
     FtpRemoteFiles remote(
         *network, {.connectTimeout = milliseconds(5000), .idleTimeout = idle, .cancel = &cancel},
         [this](const RetryNotice& notice) {
@@ -70,7 +76,7 @@ class InstallationRunLoopback : public FtpServerTest {
         },
         retry);
     InstallationRun run(view, through ? *through : *files, remote, settings, *crypto, cancel);
-    const RunOutcome outcome = run.Execute();
+    Result<RunOutcome> outcome = run.Execute();
     EXPECT_FALSE(remote.Connected());
     return outcome;
   }
@@ -107,7 +113,7 @@ class InstallationRunLoopback : public FtpServerTest {
 
   VendorKey vendor;
   ReleaseFiles release;
-  std::unique_ptr<Crypto> crypto = CreateSystemCrypto();
+  std::unique_ptr<Crypto> crypto = ValueOf(CreateSystemCrypto());
   std::unique_ptr<Network> network = MakeSystemNetwork();
   std::unique_ptr<FileSystem> files = CreateLocalFileSystem();
   ScratchFolder folder;
@@ -222,9 +228,9 @@ TEST_F(InstallationRunLoopback, ASideToolThatDiffersFromTheListIsNamedAndNothing
 class OneFileStuck : public ForwardingFileSystem {
  public:
   OneFileStuck(FileSystem& inner, Path stuck) : ForwardingFileSystem(inner), stuck_(stuck) {}
-  void Replace(const Path& from, const Path& to) override {
-    if (to == stuck_ && from.ends_with(u".staged")) throw InstallerError(u"Zugriff verweigert");
-    ForwardingFileSystem::Replace(from, to);
+  Status Replace(const Path& from, const Path& to) override {
+    if (to == stuck_ && from.ends_with(u".staged")) return InstallerError(u"Zugriff verweigert");
+    return ForwardingFileSystem::Replace(from, to);
   }
 
  private:
@@ -263,13 +269,9 @@ TEST_F(InstallationRunLoopback, ConnectionFailuresAreReportedWithNothingTouched)
   for (const Case& c : cases) {
     view = RecordingRunView(folder.path());
     settings.server = c.server;
-    try {
-      RunAgainst();
-      ADD_FAILURE() << "connected to " << c.server.host;
-    } catch (const InstallerError& error) {
-      EXPECT_NE(error.message().find(c.messagePart), Path::npos) << Utf16ToUtf8(error.message());
-      EXPECT_EQ(error.message().find(Password()), Path::npos);
-    }
+    const std::u16string message = FailureOf(Execute());
+    EXPECT_NE(message.find(c.messagePart), Path::npos) << Utf16ToUtf8(message);
+    EXPECT_EQ(message.find(Password()), Path::npos);
     EXPECT_TRUE(view.log.lines.empty());
     EXPECT_EQ(view.events.back(), "still");
     EXPECT_TRUE(folder.Names().empty());
@@ -280,12 +282,9 @@ TEST_F(InstallationRunLoopback, ConnectionFailuresAreReportedWithNothingTouched)
 TEST_F(InstallationRunLoopback, AGoodbyeTheServerRefusesBreaksTheRunOffWithNothingChanged) {
   InstallOldVersion();
   const FtpTestUser user = ServingUser("badquit");
-  try {
-    Run(user);
-    ADD_FAILURE() << "the run was not broken off";
-  } catch (const InstallerError& error) {
-    EXPECT_EQ(error.message(), u"Der FTP-Server hat die Abmeldung nicht bestätigt (500 Not now.).");
-  }
+  settings.server = {"127.0.0.1", port_, Utf16ToUtf8(user.name), Utf16ToUtf8(Password())};
+  EXPECT_EQ(FailureOf(Execute()),
+            u"Der FTP-Server hat die Abmeldung nicht bestätigt (500 Not now.).");
   ExpectFolderAsBefore();
   EXPECT_EQ(CountOf(user.Commands(), "QUIT"), 1u);
   EXPECT_EQ(view.events.back(), "still");

@@ -14,6 +14,7 @@
 #include "unit/support/forwarding_file_system.h"
 #include "unit/support/install_names.h"
 #include "unit/support/recording_run_view.h"
+#include "unit/support/results.h"
 #include "unit/support/scratch_folder.h"
 #include "unit/support/signed_release.h"
 
@@ -40,8 +41,10 @@ bool IsOurTemporaryName(const std::string& name) {
 class BendingFileSystem : public ForwardingFileSystem {
  public:
   using ForwardingFileSystem::ForwardingFileSystem;
-  std::unique_ptr<File> Create(const Path& path) override {
-    if (onCreate) onCreate(path);
+  Result<std::unique_ptr<File>> Create(const Path& path) override {
+    if (onCreate) {
+      if (Status bent = onCreate(path); !bent) return std::move(bent).error();
+    }
     return ForwardingFileSystem::Create(path);
   }
   std::unique_ptr<File> OpenExisting(const Path& path) override {
@@ -50,12 +53,16 @@ class BendingFileSystem : public ForwardingFileSystem {
       return std::make_unique<Slipping>(std::move(file));
     return file;
   }
-  std::unique_ptr<File> CreateNew(const Path& path) override {
-    return std::make_unique<Recorded>(ForwardingFileSystem::CreateNew(path), *this, path);
+  Result<std::unique_ptr<File>> CreateNew(const Path& path) override {
+    Result<std::unique_ptr<File>> file = ForwardingFileSystem::CreateNew(path);
+    if (!file) return file;
+    return std::make_unique<Recorded>(std::move(*file), *this, path);
   }
-  void Replace(const Path& from, const Path& to) override {
-    if (onReplace) onReplace(from, to);
-    ForwardingFileSystem::Replace(from, to);
+  Status Replace(const Path& from, const Path& to) override {
+    if (onReplace) {
+      if (Status bent = onReplace(from, to); !bent) return bent;
+    }
+    return ForwardingFileSystem::Replace(from, to);
   }
   bool CanReplace(const Path& path) override {
     return !held.contains(path) && ForwardingFileSystem::CanReplace(path);
@@ -65,8 +72,9 @@ class BendingFileSystem : public ForwardingFileSystem {
                                : std::vector<std::u16string>{};
   }
 
-  std::function<void(const Path&)> onCreate;
-  std::function<void(const Path& from, const Path& to)> onReplace;
+  // A call fails with what these return.
+  std::function<Status(const Path&)> onCreate;
+  std::function<Status(const Path& from, const Path& to)> onReplace;
   std::u16string sizeSlipsOf;  // its size is told one byte larger than it is
   std::set<Path> held;         // held open by another program
   std::set<Path> flushed;      // staged files flushed after their last write
@@ -75,10 +83,10 @@ class BendingFileSystem : public ForwardingFileSystem {
   class Slipping : public File {
    public:
     explicit Slipping(std::unique_ptr<File> inner) : inner_(std::move(inner)) {}
-    std::size_t Read(char* b, std::size_t c) override { return inner_->Read(b, c); }
-    std::size_t Write(const char* d, std::size_t s) override { return inner_->Write(d, s); }
-    std::int64_t Size() override { return inner_->Size() + 1; }
-    void Flush() override { inner_->Flush(); }
+    Result<std::size_t> Read(char* b, std::size_t c) override { return inner_->Read(b, c); }
+    Result<std::size_t> Write(const char* d, std::size_t s) override { return inner_->Write(d, s); }
+    Result<std::int64_t> Size() override { return ValueOf(inner_->Size()) + 1; }
+    Status Flush() override { return inner_->Flush(); }
 
    private:
     std::unique_ptr<File> inner_;
@@ -87,15 +95,16 @@ class BendingFileSystem : public ForwardingFileSystem {
    public:
     Recorded(std::unique_ptr<File> inner, BendingFileSystem& owner, Path path)
         : inner_(std::move(inner)), owner_(owner), path_(std::move(path)) {}
-    std::size_t Read(char* b, std::size_t c) override { return inner_->Read(b, c); }
-    std::size_t Write(const char* d, std::size_t s) override {
+    Result<std::size_t> Read(char* b, std::size_t c) override { return inner_->Read(b, c); }
+    Result<std::size_t> Write(const char* d, std::size_t s) override {
       owner_.flushed.erase(path_);
       return inner_->Write(d, s);
     }
-    std::int64_t Size() override { return inner_->Size(); }
-    void Flush() override {
-      inner_->Flush();
+    Result<std::int64_t> Size() override { return inner_->Size(); }
+    Status Flush() override {
+      Status flushed = inner_->Flush();
       owner_.flushed.insert(path_);
+      return flushed;
     }
 
    private:
@@ -110,7 +119,7 @@ class InstallationRunTest : public ::testing::Test {
   InstallationRunTest() {
     for (const std::string& name : kInstallNames) release[name] = NewContent(name);
     settings.server = {"ftp.example.com", 21, "files", "not-the-real-one"};
-    settings.vendorKey = ParseP256PublicKey(*DecodeBase64(vendor.PublicKeyBase64()));
+    settings.vendorKey = ValueOf(ParseP256PublicKey(*DecodeBase64(vendor.PublicKeyBase64())));
     Publish();
   }
 
@@ -122,23 +131,16 @@ class InstallationRunTest : public ::testing::Test {
     remote.files["/SHA256SUMS.sig"] = signedList.signature;
   }
 
-  RunOutcome Run() {
+  Result<RunOutcome> Execute() {
     InstallationRun run(view, bending, remote, settings, *crypto, cancel);
-    const RunOutcome outcome = run.Execute();
+    Result<RunOutcome> outcome = run.Execute();
     succeeded = run.RunSucceeded();
     return outcome;
   }
+  RunOutcome Run() { return ValueOf(Execute()); }
 
   // The message of the error that broke the run off.
-  std::u16string BrokenOff() {
-    try {
-      Run();
-    } catch (const InstallerError& error) {
-      return error.message();
-    }
-    ADD_FAILURE() << "the run was not broken off";
-    return u"";
-  }
+  std::u16string BrokenOff() { return FailureOf(Execute()); }
 
   void InstallOldVersion() {
     for (const std::string& name : kInstallNames) folder.Write(name, OldContent(name));
@@ -173,7 +175,7 @@ class InstallationRunTest : public ::testing::Test {
 
   VendorKey vendor;
   ReleaseFiles release;
-  std::unique_ptr<Crypto> crypto = CreateSystemCrypto();
+  std::unique_ptr<Crypto> crypto = ValueOf(CreateSystemCrypto());
   std::unique_ptr<FileSystem> files = CreateLocalFileSystem();
   BendingFileSystem bending{*files};
   ScratchFolder folder;
@@ -269,6 +271,7 @@ TEST_F(InstallationRunTest, StagingFilesHaveNamesNobodyGuessesAndAreFlushedBefor
     if (from.ends_with(u".staged")) {
       EXPECT_TRUE(bending.flushed.contains(from)) << "not flushed";
     }
+    return Status();
   };
   EXPECT_EQ(Run(), RunOutcome::Launched);
   for (const std::string& name : kInstallNames) folder.Write(name, "");
@@ -407,8 +410,9 @@ TEST_F(InstallationRunTest, ADatedCopyThatFailsKeepsEveryFileAsItWas) {
        [&] {
          bending.onCreate = [](const Path& path) {
            if (path.find(u"dialBook ") != Path::npos) {
-             throw InstallerError(u"Der Datenträger ist voll.");
+             return Status(InstallerError(u"Der Datenträger ist voll."));
            }
+           return Status();
          };
        },
        u"Der Datenträger ist voll."},
@@ -434,8 +438,9 @@ TEST_F(InstallationRunTest, AReplacementThatFailsHalfWayPutsEveryReplacedFileBac
   InstallOldVersion();
   bending.onReplace = [&](const Path& from, const Path& to) {
     if (from.ends_with(u".staged") && to == Dir() + u"dialBook.txt") {
-      throw InstallerError(u"Zugriff verweigert");
+      return Status(InstallerError(u"Zugriff verweigert"));
     }
+    return Status();
   };
   EXPECT_EQ(Run(), RunOutcome::Stopped);
   EXPECT_FALSE(succeeded);
@@ -524,7 +529,7 @@ TEST_F(InstallationRunTest, AFailedGoodbyeBreaksTheRunOffBeforeAnythingChanges) 
 }
 
 TEST_F(InstallationRunTest, AFailingCreateIconsCommandEndsTheRunWithoutALaunch) {
-  view.onCreateIcons = [] { throw InstallerError(u"Klasse nicht registriert"); };
+  view.createIconsError = u"Klasse nicht registriert";
   EXPECT_EQ(BrokenOff(), u"Klasse nicht registriert");
   EXPECT_EQ(view.events.back(), "still");
   EXPECT_FALSE(view.Did("launch"));

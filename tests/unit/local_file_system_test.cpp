@@ -8,6 +8,7 @@
 #include <fstream>
 
 #include "core/error.h"
+#include "unit/support/results.h"
 #include "unit/support/scratch_folder.h"
 
 namespace vi {
@@ -35,26 +36,22 @@ TEST_F(LocalFileSystemTest, OpenedFileReadsWritesAndKnowsItsSize) {
   {
     auto file = files->OpenExisting(folder.path(u"a.bin"));
     ASSERT_NE(file, nullptr);
-    EXPECT_EQ(file->Size(), 5);
+    EXPECT_EQ(ValueOf(file->Size()), 5);
     char buffer[16];
-    EXPECT_EQ(file->Read(buffer, sizeof buffer), 5u);
+    EXPECT_EQ(ValueOf(file->Read(buffer, sizeof buffer)), 5u);
     EXPECT_EQ(std::string(buffer, 5), "hello");
-    EXPECT_EQ(file->Read(buffer, sizeof buffer), 0u);
-    EXPECT_EQ(file->Write("!!", 2), 2u);
+    EXPECT_EQ(ValueOf(file->Read(buffer, sizeof buffer)), 0u);
+    EXPECT_EQ(ValueOf(file->Write("!!", 2)), 2u);
   }
   EXPECT_EQ(folder.Read("a.bin"), "hello!!");
 }
 
 TEST_F(LocalFileSystemTest, CreateTruncatesAndFailsWithTheSystemsText) {
   folder.Write("a.bin", "old content");
-  files->Create(folder.path(u"a.bin"))->Write("new", 3);
+  EXPECT_EQ(ValueOf(ValueOf(files->Create(folder.path(u"a.bin")))->Write("new", 3)), 3u);
   EXPECT_EQ(folder.Read("a.bin"), "new");
-  try {
-    files->Create(folder.path(u"no such folder\\a.bin"));
-    FAIL() << "created a file in a missing folder";
-  } catch (const InstallerError& error) {
-    EXPECT_FALSE(error.message().empty());
-  }
+  EXPECT_FALSE(FailureOf(files->Create(folder.path(u"no such folder\\a.bin"))).empty())
+      << "created a file in a missing folder";
 }
 
 TEST_F(LocalFileSystemTest, ReadAllTellsMissingFromPresent) {
@@ -80,10 +77,10 @@ TEST_F(LocalFileSystemTest, ReadAtMostStopsAtTheLimit) {
 TEST_F(LocalFileSystemTest, ReplaceMovesOverAnExistingFile) {
   folder.Write("new.part", "new");
   folder.Write("target", "old");
-  files->Replace(folder.path(u"new.part"), folder.path(u"target"));
+  ExpectSuccess(files->Replace(folder.path(u"new.part"), folder.path(u"target")));
   EXPECT_EQ(folder.Read("target"), "new");
   EXPECT_FALSE(folder.Has("new.part"));
-  EXPECT_THROW(files->Replace(folder.path(u"new.part"), folder.path(u"target")), InstallerError);
+  EXPECT_FALSE(FailureOf(files->Replace(folder.path(u"new.part"), folder.path(u"target"))).empty());
   EXPECT_EQ(folder.Read("target"), "new");
 }
 

@@ -7,6 +7,7 @@
 #include "core/error.h"
 #include "platform/system_crypto.h"
 #include "unit/support/fake_file_system.h"
+#include "unit/support/results.h"
 
 namespace vi {
 namespace {
@@ -25,12 +26,12 @@ class ReleaseReplacement : public ::testing::Test {
   }
 
   FakeFileSystem files;
-  std::unique_ptr<Crypto> crypto = CreateSystemCrypto();
+  std::unique_ptr<Crypto> crypto = ValueOf(CreateSystemCrypto());
   std::vector<Replacement> replacements;
 };
 
 TEST_F(ReleaseReplacement, PutsEveryFileInPlaceAndRemovesTheOldOnes) {
-  ReplaceAll(files, *crypto, replacements);
+  EXPECT_EQ(ReplaceAll(files, *crypto, replacements), std::nullopt);
   EXPECT_EQ(files.files, (std::map<Path, std::string>{{u"C:\\app\\a.exe", "new"},
                                                       {u"C:\\app\\b.dll", "new"},
                                                       {u"C:\\app\\c.txt", "new"}}));
@@ -41,13 +42,10 @@ TEST_F(ReleaseReplacement, AFailureAtAnyStepPutsTheFolderBackAsItWas) {
   for (const Replacement& failing : replacements) {
     files.files = before;
     files.locked = {failing.staged};  // its move into place fails
-    try {
-      ReplaceAll(files, *crypto, replacements);
-      ADD_FAILURE() << "replaced";
-    } catch (const ReplacementFailed& failure) {
-      EXPECT_EQ(failure.destination, failing.destination);
-      EXPECT_EQ(failure.reason, u"cannot replace " + failing.destination);
-    }
+    const std::optional<ReplacementFailed> failure = ReplaceAll(files, *crypto, replacements);
+    ASSERT_TRUE(failure) << "replaced";
+    EXPECT_EQ(failure->destination, failing.destination);
+    EXPECT_EQ(failure->reason, u"cannot replace " + failing.destination);
     EXPECT_EQ(files.files, before) << "failing at " << failing.destination.size();
   }
 }

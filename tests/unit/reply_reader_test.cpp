@@ -7,6 +7,7 @@
 #include "core/error.h"
 #include "core/render/markup_line.h"
 #include "core/text/convert.h"
+#include "unit/support/results.h"
 
 namespace vi {
 namespace {
@@ -22,9 +23,15 @@ struct SplitCase {
   std::vector<Expected> replies;
 };
 
+// The next reply of bytes that must be well-formed.
+std::optional<FtpReply> Next(ReplyReader& reader) { return ValueOf(reader.Next()); }
+
+// Why the reader refuses its bytes.
+std::string Refusal(ReplyReader& reader) { return Utf16ToUtf8(FailureOf(reader.Next())); }
+
 std::vector<FtpReply> DrainAll(ReplyReader& reader) {
   std::vector<FtpReply> replies;
-  while (auto reply = reader.Next()) replies.push_back(*reply);
+  while (auto reply = Next(reader)) replies.push_back(*reply);
   return replies;
 }
 
@@ -81,10 +88,10 @@ INSTANTIATE_TEST_SUITE_P(Cases, ReplySplitting, ::testing::ValuesIn(kSplitCases)
 TEST(ReplyReader, KeepsBytesAfterAReplyForTheNextOne) {
   ReplyReader reader;
   reader.Feed("150 Go\r\n22");
-  ASSERT_EQ(reader.Next()->code, 150);
-  EXPECT_FALSE(reader.Next());
+  ASSERT_EQ(Next(reader)->code, 150);
+  EXPECT_FALSE(Next(reader));
   reader.Feed("6 Done\r\n");
-  const auto reply = reader.Next();
+  const auto reply = Next(reader);
   ASSERT_TRUE(reply);
   EXPECT_EQ(reply->text, "226 Done");
 }
@@ -94,7 +101,9 @@ TEST(ReplyReader, RefusesWhatIsNoReply) {
                             "2200 four digits\r\n", "620 no such class\r\n", "A20 letter\r\n"}) {
     ReplyReader reader;
     reader.Feed(bytes);
-    EXPECT_THROW(reader.Next(), InstallerError) << bytes;
+    EXPECT_EQ(Refusal(reader).rfind("Ungültige Antwort des FTP-Servers (kein Antwortcode): ", 0),
+              0u)
+        << bytes;
   }
 }
 
@@ -102,15 +111,16 @@ TEST(ReplyReader, LimitsTheLengthOfALine) {
   const std::string longest = "200 " + std::string(ReplyReader::kMaxLineLength - 4, 'x');
   ReplyReader fits;
   fits.Feed(longest + "\r\n");
-  EXPECT_EQ(fits.Next()->text, longest);
+  EXPECT_EQ(Next(fits)->text, longest);
 
+  constexpr std::string_view kTooLong = "Ungültige Antwort des FTP-Servers (Zeile zu lang): ";
   ReplyReader tooLong;
   tooLong.Feed(longest + "x\r\n");
-  EXPECT_THROW(tooLong.Next(), InstallerError);
+  EXPECT_EQ(Refusal(tooLong).rfind(kTooLong, 0), 0u);
 
   ReplyReader endless;  // no line end in sight
   endless.Feed(std::string(ReplyReader::kMaxLineLength + 1, 'x'));
-  EXPECT_THROW(endless.Next(), InstallerError);
+  EXPECT_EQ(Refusal(endless).rfind(kTooLong, 0), 0u);
 }
 
 // The longest line and one byte more, fed in two pieces at every split: the pieces must not
@@ -121,15 +131,13 @@ TEST(ReplyReader, DecidesOnALongLineAlikeHoweverItArrives) {
     const std::string bytes = (fits ? longest : longest + "x") + "\r\n";
     for (std::size_t split = 1; split < bytes.size(); ++split) {
       ReplyReader reader;
-      bool accepted = false;
-      try {
-        reader.Feed(bytes.substr(0, split));
-        accepted = reader.Next().has_value();
+      reader.Feed(bytes.substr(0, split));
+      Result<std::optional<FtpReply>> reply = reader.Next();
+      if (reply && !*reply) {
         reader.Feed(bytes.substr(split));
-        accepted = reader.Next().has_value();
-      } catch (const InstallerError&) {
-        accepted = false;
+        reply = reader.Next();
       }
+      const bool accepted = reply && reply->has_value();
       ASSERT_EQ(accepted, fits) << "split after " << split << " of " << bytes.size();
     }
   }
@@ -142,7 +150,7 @@ TEST(ReplyReader, LimitsTheSizeOfAReply) {
   for (std::size_t size = 0; size <= ReplyReader::kMaxReplySize; size += line.size()) {
     reader.Feed(line);
   }
-  EXPECT_THROW(reader.Next(), InstallerError);
+  EXPECT_EQ(Refusal(reader).rfind("Ungültige Antwort des FTP-Servers (Antwort zu lang): ", 0), 0u);
 }
 
 TEST(ReplyForMessage, PutsTheReplyOnOneLineWithoutControlCharacters) {

@@ -5,6 +5,7 @@
 #include "core/error.h"
 #include "core/text/convert.h"
 #include "platform/local_file_system.h"
+#include "unit/support/results.h"
 #include "unit/support/scratch_folder.h"
 #include "unit/support/trust_forms.h"
 
@@ -27,12 +28,8 @@ const std::string kServer =
 
 // The message of the error the text is refused with; empty when it is taken.
 std::u16string Refusal(const std::string& text) {
-  try {
-    ParseSettings(text);
-    return u"";
-  } catch (const InstallerError& error) {
-    return error.message();
-  }
+  const Result<InstallerSettings> settings = ParseSettings(text);
+  return settings ? u"" : settings.error().message();
 }
 
 TEST(Settings, ReadsACompleteTextWithByteOrderMarkAndWindowsLineEnds) {
@@ -40,7 +37,7 @@ TEST(Settings, ReadsACompleteTextWithByteOrderMarkAndWindowsLineEnds) {
       "\xEF\xBB\xBF; installer settings\r\n[Server]\r\nFtpHost = ftp.example.com \r\n"
       "FtpPort=2121\r\nFtpUser=files\r\nFtpPassword=" +
       kPassword + "\r\n\r\n[Trust]\r\nPublicKey = " + kKeyB + "\r\n";
-  const InstallerSettings settings = ParseSettings(text);
+  const InstallerSettings settings = ValueOf(ParseSettings(text));
   EXPECT_EQ(settings.server.host, "ftp.example.com");
   EXPECT_EQ(settings.server.port, 2121);
   EXPECT_EQ(settings.server.user, "files");
@@ -50,7 +47,7 @@ TEST(Settings, ReadsACompleteTextWithByteOrderMarkAndWindowsLineEnds) {
 
 TEST(Settings, PortDefaultsTo21AndAnEmptyPasswordIsAPassword) {
   const InstallerSettings settings =
-      ParseSettings(Complete("FtpHost=h\nFtpUser=anonymous\nFtpPassword=\n"));
+      ValueOf(ParseSettings(Complete("FtpHost=h\nFtpUser=anonymous\nFtpPassword=\n")));
   EXPECT_EQ(settings.server.port, 21);
   EXPECT_EQ(settings.server.password, "");
 }
@@ -58,7 +55,7 @@ TEST(Settings, PortDefaultsTo21AndAnEmptyPasswordIsAPassword) {
 TEST(Settings, AMissingOrEmptyUserIsTheDefaultUser) {
   for (const std::string server :
        {"FtpHost=h\nFtpPassword=x\n", "FtpHost=h\nFtpUser=\nFtpPassword=x\n"}) {
-    EXPECT_EQ(ParseSettings(Complete(server)).server.user, "files") << server;
+    EXPECT_EQ(ValueOf(ParseSettings(Complete(server))).server.user, "files") << server;
   }
 }
 
@@ -118,20 +115,21 @@ TEST(Settings, TheFileBesideTheProgramChangesTheServerEntriesAndNothingElse) {
   const Path beside = folder.path(u"VeltranoInst.ini");
   const std::string builtIn = Complete("FtpHost=built.in\nFtpUser=u\nFtpPassword=p\n");
 
-  EXPECT_EQ(LoadSettings(*files, beside, builtIn).server.host, "built.in");
+  EXPECT_EQ(ValueOf(LoadSettings(*files, beside, builtIn)).server.host, "built.in");
   folder.Write("VeltranoInst.ini", "[Server]\nFtpHost=beside\nFtpPort=2121\n");
-  InstallerSettings settings = LoadSettings(*files, beside, builtIn);
+  InstallerSettings settings = ValueOf(LoadSettings(*files, beside, builtIn));
   EXPECT_EQ(settings.server.host, "beside");
   EXPECT_EQ(settings.server.port, 2121);
   EXPECT_EQ(settings.server.user, "u");
   // Whoever can put a file beside the program must not choose whose signature counts.
   folder.Write("VeltranoInst.ini", "[Trust]\nPublicKey=" + kKeyB + "\n[Server]\nFtpUser=v\n");
-  settings = LoadSettings(*files, beside, builtIn);
+  settings = ValueOf(LoadSettings(*files, beside, builtIn));
   EXPECT_EQ(settings.vendorKey.xy, Coordinates(1));
   EXPECT_EQ(settings.server.user, "v");
   // Its entries are checked like built-in ones.
   folder.Write("VeltranoInst.ini", "[Server]\nFtpPort=0\n");
-  EXPECT_THROW(LoadSettings(*files, beside, builtIn), InstallerError);
+  EXPECT_EQ(FailureOf(LoadSettings(*files, beside, builtIn)),
+            u"Installationseinstellungen: [Server] FtpPort ist keine Portnummer von 1 bis 65535.");
 }
 
 TEST(Settings, WithoutBuiltInSettingsTheFileBesideTheProgramIsNotEnough) {
@@ -139,12 +137,8 @@ TEST(Settings, WithoutBuiltInSettingsTheFileBesideTheProgramIsNotEnough) {
   ScratchFolder folder;
   const Path beside = folder.path(u"VeltranoInst.ini");
   folder.Write("VeltranoInst.ini", Complete(kServer));
-  try {
-    LoadSettings(*files, beside, std::nullopt);
-    FAIL() << "settings without a built-in key";
-  } catch (const InstallerError& error) {
-    EXPECT_EQ(error.message(), u"Das Programm enthält keine Installationseinstellungen.");
-  }
+  EXPECT_EQ(FailureOf(LoadSettings(*files, beside, std::nullopt)),
+            u"Das Programm enthält keine Installationseinstellungen.");
 }
 
 }  // namespace

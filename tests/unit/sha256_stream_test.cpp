@@ -9,6 +9,7 @@
 
 #include "core/trust/crypto.h"
 #include "platform/system_crypto.h"
+#include "unit/support/results.h"
 
 namespace vi {
 namespace {
@@ -34,10 +35,10 @@ TEST(Sha256Stream, GivesTheDigestOfEveryByteWhateverThePieces) {
       {1048579, 100000, "7c0a91f323af749a8ac05ed66cca35a9ecdf97a283b397a231ae64e1abe7cda6"},
       {716800, 716800, "73a9229d63080ce59d3ff875f2a7160d3d37f3de1bd2a4e03df1b47c293188c7"},
   };
-  const auto crypto = CreateSystemCrypto();
+  const auto crypto = ValueOf(CreateSystemCrypto());
   for (const Case& c : cases) {
     const std::string bytes = Pattern(c.size);
-    const auto stream = crypto->StartSha256();
+    const auto stream = ValueOf(crypto->StartSha256());
     for (std::size_t done = 0; done < bytes.size(); done += c.piece) {
       std::string piece = bytes.substr(done, c.piece);
       stream->Add(piece.data(), piece.size());
@@ -48,14 +49,14 @@ TEST(Sha256Stream, GivesTheDigestOfEveryByteWhateverThePieces) {
 }
 
 TEST(Sha256Stream, CanBeAbandonedHalfWay) {
-  const auto crypto = CreateSystemCrypto();
+  const auto crypto = ValueOf(CreateSystemCrypto());
   const std::string bytes = Pattern(1048579);
   for (std::size_t size : {std::size_t{1000}, std::size_t{262144}, bytes.size()}) {
-    auto stream = crypto->StartSha256();
+    auto stream = ValueOf(crypto->StartSha256());
     stream->Add(bytes.data(), size);
     stream.reset();  // a transfer that broke off: no digest is asked for
   }
-  const auto stream = crypto->StartSha256();
+  const auto stream = ValueOf(crypto->StartSha256());
   stream->Add(bytes.data(), bytes.size());
   EXPECT_EQ(HexOf(stream->Finish()),
             "7c0a91f323af749a8ac05ed66cca35a9ecdf97a283b397a231ae64e1abe7cda6");

@@ -7,6 +7,7 @@
 #include "core/trust/base64.h"
 #include "core/trust/checksum_list.h"
 #include "core/trust/der.h"
+#include "unit/support/results.h"
 #include "unit/support/trust_forms.h"
 
 namespace vi {
@@ -25,12 +26,8 @@ Sha256Digest DigestA() {
 // The message the text is refused with; empty when it is taken.
 template <typename Parse>
 std::u16string Refusal(Parse parse, std::string_view input) {
-  try {
-    parse(input);
-    return u"";
-  } catch (const InstallerError& error) {
-    return error.message();
-  }
+  const auto parsed = parse(input);
+  return parsed ? u"" : parsed.error().message();
 }
 
 TEST(ChecksumList, TakesWhatSha256sumWrites) {
@@ -50,18 +47,18 @@ TEST(ChecksumList, TakesWhatSha256sumWrites) {
       {"upper-case hex", kHexB + "  x\n", {"x"}},
   };
   for (const Case& c : cases) {
-    const ChecksumList list = ParseChecksumList(c.text);
+    const ChecksumList list = ValueOf(ParseChecksumList(c.text));
     ASSERT_EQ(list.size(), c.names.size()) << c.what;
     for (const std::string& name : c.names) EXPECT_TRUE(list.contains(name)) << c.what << name;
   }
-  EXPECT_EQ(ParseChecksumList(kHexA + "  Veltrano.exe\n").at("Veltrano.exe"), DigestA());
-  const ChecksumList upper = ParseChecksumList(kHexB + "  x\n");
+  EXPECT_EQ(ValueOf(ParseChecksumList(kHexA + "  Veltrano.exe\n")).at("Veltrano.exe"), DigestA());
+  const ChecksumList upper = ValueOf(ParseChecksumList(kHexB + "  x\n"));
   EXPECT_EQ(upper.at("x")[0], 0);
   EXPECT_EQ(upper.at("x")[31], 0xff);
 }
 
 TEST(ChecksumList, RefusesMalformedListsNamingTheLine) {
-  const auto parse = [](std::string_view text) { ParseChecksumList(text); };
+  const auto parse = [](std::string_view text) { return ParseChecksumList(text); };
   const std::u16string line2 = u"Die Dateiliste ist fehlerhaft, Zeile 2: ";
   const std::string good = kHexA + "  Veltrano.exe\n";
   struct Case {
@@ -92,7 +89,7 @@ TEST(ChecksumList, RefusesMalformedListsNamingTheLine) {
   };
   for (const Case& c : cases) EXPECT_EQ(Refusal(parse, c.text), c.message) << c.what;
   // The longest line that is taken.
-  EXPECT_EQ(ParseChecksumList(kHexA + "  " + std::string(255, 'n')).size(), 1u);
+  EXPECT_EQ(ValueOf(ParseChecksumList(kHexA + "  " + std::string(255, 'n'))).size(), 1u);
 }
 
 std::array<std::uint8_t, 64> Coordinates() {
@@ -102,11 +99,11 @@ std::array<std::uint8_t, 64> Coordinates() {
 }
 
 TEST(P256PublicKey, TakesASubjectPublicKeyInfoOnP256) {
-  EXPECT_EQ(ParseP256PublicKey(P256KeyDer(Coordinates())).xy, Coordinates());
+  EXPECT_EQ(ValueOf(ParseP256PublicKey(P256KeyDer(Coordinates()))).xy, Coordinates());
 }
 
 TEST(P256PublicKey, RefusesEverythingElse) {
-  const auto parse = [](std::string_view der) { ParseP256PublicKey(der); };
+  const auto parse = [](std::string_view der) { return ParseP256PublicKey(der); };
   const std::string good = P256KeyDer(Coordinates());
   std::string p384 = good;
   p384.replace(13, 10, std::string("\x06\x05\x2b\x81\x04\x00\x22", 7));
@@ -148,8 +145,8 @@ std::string Sequence(std::string content) {
 TEST(P256Signature, TakesStrictDerAndPadsEachNumberTo32Bytes) {
   const P256Signature signature =
       // r has its high bit set, so a zero goes in front of it.
-      ParseP256Signature(Sequence(Integer(std::string("\x00\x80", 2) + std::string(31, '\x11')) +
-                                  Integer("\x05")));
+      ValueOf(ParseP256Signature(Sequence(
+          Integer(std::string("\x00\x80", 2) + std::string(31, '\x11')) + Integer("\x05"))));
   EXPECT_EQ(signature.rs[0], 0x80);
   EXPECT_EQ(signature.rs[31], 0x11);
   EXPECT_EQ(signature.rs[62], 0x00);
@@ -157,7 +154,7 @@ TEST(P256Signature, TakesStrictDerAndPadsEachNumberTo32Bytes) {
 }
 
 TEST(P256Signature, RefusesEverythingElse) {
-  const auto parse = [](std::string_view der) { ParseP256Signature(der); };
+  const auto parse = [](std::string_view der) { return ParseP256Signature(der); };
   const std::string n32(32, '\x21');
   const std::string good = Sequence(Integer(n32) + Integer(n32));
   struct Case {

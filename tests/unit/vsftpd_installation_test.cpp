@@ -14,6 +14,7 @@
 #include "unit/support/install_names.h"
 #include "unit/support/pattern_bytes.h"
 #include "unit/support/recording_run_view.h"
+#include "unit/support/results.h"
 #include "unit/support/scratch_folder.h"
 #include "unit/support/signed_release.h"
 #include "unit/support/vsftpd_test_server.h"
@@ -29,7 +30,7 @@ TEST(Vsftpd, InstallsEveryFileAndStartsTheProduct) {
   const VendorKey vendor;
   InstallerSettings settings;
   settings.server = {"127.0.0.1", server.port, "anonymous", "installer@"};
-  settings.vendorKey = ParseP256PublicKey(*DecodeBase64(vendor.PublicKeyBase64()));
+  settings.vendorKey = ValueOf(ParseP256PublicKey(*DecodeBase64(vendor.PublicKeyBase64())));
   ReleaseFiles release;
   unsigned seed = 11;
   for (const std::string& name : kInstallNames) {
@@ -44,12 +45,12 @@ TEST(Vsftpd, InstallsEveryFileAndStartsTheProduct) {
 
   const std::unique_ptr<Network> network = MakeSystemNetwork();
   const std::unique_ptr<FileSystem> files = CreateLocalFileSystem();
-  const std::unique_ptr<Crypto> crypto = CreateSystemCrypto();
+  const std::unique_ptr<Crypto> crypto = ValueOf(CreateSystemCrypto());
   RecordingRunView view(folder.path());
   CancelToken cancel;
   FtpRemoteFiles remote(*network, {.idleTimeout = milliseconds(10'000), .cancel = &cancel});
   InstallationRun run(view, *files, remote, settings, *crypto, cancel);
-  EXPECT_EQ(run.Execute(), RunOutcome::Launched);
+  EXPECT_EQ(ValueOf(run.Execute()), RunOutcome::Launched);
 
   EXPECT_EQ(view.log.lines, std::vector<std::u16string>{u"> to " + folder.path() + u"\\"});
   for (const std::string& name : kInstallNames) {

@@ -41,20 +41,38 @@ struct Setup {
 
 double Seconds(Clock::duration duration) { return std::chrono::duration<double>(duration).count(); }
 
+// Ends the benchmark with the message.
+[[noreturn]] void Fail(const std::u16string& message) {
+  std::fprintf(stderr, "%s\n", Utf16ToUtf8(message).c_str());
+  std::exit(1);
+}
+
+void Need(const Status& status) {
+  if (!status) Fail(status.error().message());
+}
+
+template <typename T>
+T Need(Result<T> result) {
+  if (!result) Fail(result.error().message());
+  return std::move(*result);
+}
+
 double RunOurs(const Setup& setup, Network& network) {
   const auto start = Clock::now();
   FtpClient client(network);
-  client.Connect({u"127.0.0.1", setup.port, Utf8ToUtf16(setup.user), Utf8ToUtf16(setup.password)});
-  client.SetBinary();
+  Need(client.Connect(
+      {u"127.0.0.1", setup.port, Utf8ToUtf16(setup.user), Utf8ToUtf16(setup.password)}));
+  Need(client.SetBinary());
   // The installer's own data path: a staging file that computes the SHA-256 as bytes arrive and
   // is flushed to the medium at the end.
   const std::unique_ptr<FileSystem> files = CreateLocalFileSystem();
-  const std::unique_ptr<Crypto> crypto = CreateSystemCrypto();
-  StagingFile sink(*files, *crypto, Utf8ToUtf16(setup.output));
-  client.Retrieve(Utf8ToUtf16(setup.remotePath), sink);
-  sink.Complete();
-  files->Replace(sink.path(), Utf8ToUtf16(setup.output));
-  sink.Release();
+  const std::unique_ptr<Crypto> crypto = Need(CreateSystemCrypto());
+  const std::unique_ptr<StagingFile> sink =
+      Need(StagingFile::Create(*files, *crypto, Utf8ToUtf16(setup.output)));
+  Need(client.Retrieve(Utf8ToUtf16(setup.remotePath), *sink));
+  Need(sink->Complete());
+  Need(files->Replace(sink->path(), Utf8ToUtf16(setup.output)));
+  sink->Release();
   client.Disconnect();
   return Seconds(Clock::now() - start);
 }
@@ -69,12 +87,12 @@ double RunCurl(const Setup& setup) {
   const auto start = Clock::now();
   pid_t child;
   if (posix_spawnp(&child, "curl", nullptr, nullptr, argv.data(), environ) != 0) {
-    throw InstallerError(u"cannot start curl");
+    Fail(u"cannot start curl");
   }
   int status = 0;
   waitpid(child, &status, 0);
   const double seconds = Seconds(Clock::now() - start);
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) throw InstallerError(u"curl failed");
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) Fail(u"curl failed");
   return seconds;
 }
 
@@ -109,7 +127,7 @@ int Run(int argc, char** argv) {
     size = SizeOf(setup.output);
     const off_t oursSize = size;
     curl.push_back(RunCurl(setup));
-    if (SizeOf(setup.output) != oursSize) throw InstallerError(u"the downloads differ in size");
+    if (SizeOf(setup.output) != oursSize) Fail(u"the downloads differ in size");
     std::printf("run %d: ours %.1f MiB/s, curl %.1f MiB/s\n", run,
                 static_cast<double>(size) / ours.back() / 1048576.0,
                 static_cast<double>(size) / curl.back() / 1048576.0);
@@ -129,11 +147,4 @@ int Run(int argc, char** argv) {
 }  // namespace
 }  // namespace vi
 
-int main(int argc, char** argv) {
-  try {
-    return vi::Run(argc, argv);
-  } catch (const vi::InstallerError& error) {
-    std::fprintf(stderr, "%s\n", vi::Utf16ToUtf8(error.message()).c_str());
-    return 1;
-  }
-}
+int main(int argc, char** argv) { return vi::Run(argc, argv); }

@@ -68,6 +68,8 @@ class TinstallForm : public WindowBase {
   void lboxDrawItem(GdiCanvas& canvas, int index, const RECT& rect);
   void createIconsBtnClick();
   void startBtnClick();
+  // Loads the settings and starts the run on its thread.
+  Status StartRun();
   void agreeBtnClick();
   void langboxClick();
 

@@ -19,12 +19,21 @@
 namespace vi {
 
 void TinstallForm::startBtnClick() {
+  if (const Status started = StartRun(); !started) ShowErrorBox(started.error().message());
+}
+
+Status TinstallForm::StartRun() {
   // Settings that are missing or unusable end the click here, before anything is touched.
-  InstallerSettings settings = session_.LoadSettings(Files());
+  Result<InstallerSettings> settings = session_.LoadSettings(Files());
+  if (!settings) return settings.error();
   session_.Log().Write(u"Target folder: " + WindowText(dirEd));
   // The controls are locked once the active-instance question is answered (LockForRun).
   startEnabledAfterRun_ = IsWindowEnabled(startBtn) != FALSE;
-  run_ = std::make_unique<InstallationThread>(*this, std::move(settings));
+  Result<std::unique_ptr<InstallationThread>> run =
+      InstallationThread::Start(*this, std::move(*settings));
+  if (!run) return run.error();
+  run_ = std::move(*run);
+  return {};
 }
 
 void TinstallForm::SetStartEnabledAfterRun(bool enabled) {
@@ -64,11 +73,12 @@ void TinstallForm::EndRun() {
   const std::unique_ptr<InstallationThread> run = std::move(run_);
   run->Wait();
   LockForRun(false);
-  try {
-    session_.SetExitCode(ExitCodeOf(run->Outcome()));
-  } catch (...) {
+  const Result<RunOutcome>& outcome = run->Outcome();
+  if (outcome) {
+    session_.SetExitCode(ExitCodeOf(*outcome));
+  } else {
     session_.SetExitCode(ExitCode::Failed);
-    ShowCurrentException();  // what broke the run off, in the window's error box
+    ShowErrorBox(outcome.error().message());  // what broke the run off
   }
   // Unattended, nobody is there to close the window after a failed run.
   if (run->CloseRequested() || session_.Unattended()) SendMessageW(Handle(), WM_CLOSE, 0, 0);

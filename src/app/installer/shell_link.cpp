@@ -45,40 +45,42 @@ std::u16string ReadShellFolder(std::u16string_view valueName) {
 
 // Sets the link's four properties and saves it over any file of that name. Results of the
 // link object are not checked: a link that cannot be written is simply not there.
-void WriteShellLink(const ShellLinkPlan& plan) {
+Status WriteShellLink(const ShellLinkPlan& plan) {
   IShellLinkW* created = nullptr;
   if (FAILED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkW,
                               reinterpret_cast<void**>(&created)))) {
-    throw InstallerError(u"Das Verknüpfungsobjekt der Shell ist nicht verfügbar.");
+    return InstallerError(u"Das Verknüpfungsobjekt der Shell ist nicht verfügbar.");
   }
   const ComPointer<IShellLinkW> link(created);
   const ComPointer<IPersistFile> file = QueryInterfaceOf<IPersistFile>(link.get());
-  if (!file) throw InstallerError(u"Die Verknüpfung kann nicht gespeichert werden.");
-  if (plan.linkPath.empty()) return;
+  if (!file) return InstallerError(u"Die Verknüpfung kann nicht gespeichert werden.");
+  if (plan.linkPath.empty()) return {};
   link->SetPath(Wide(plan.target));
   link->SetArguments(Wide(plan.arguments));
   link->SetDescription(Wide(plan.description));
   link->SetWorkingDirectory(Wide(plan.workingDirectory));
   file->Save(Wide(plan.linkPath), FALSE);
+  return {};
 }
 
 }  // namespace
 
-std::u16string CreateShellLink(std::u16string_view linkName, std::u16string_view target,
-                               LinkLocation location, std::u16string_view subfolder,
-                               std::u16string_view workingDirectory, std::u16string_view arguments,
-                               std::u16string_view description) {
+Result<std::u16string> CreateShellLink(std::u16string_view linkName, std::u16string_view target,
+                                       LinkLocation location, std::u16string_view subfolder,
+                                       std::u16string_view workingDirectory,
+                                       std::u16string_view arguments,
+                                       std::u16string_view description) {
   const std::u16string_view valueName = ShellFolderValueName(location);
   const std::u16string knownFolder = valueName.empty() ? u"" : ReadShellFolder(valueName);
   const ShellLinkPlan plan = PlanShellLink(linkName, target, location, subfolder, workingDirectory,
                                            arguments, description, knownFolder);
-  WriteShellLink(plan);
+  if (Status written = WriteShellLink(plan); !written) return std::move(written).error();
   return plan.linkPath;
 }
 
-void CreateProductShortcut(std::u16string_view folder) {
+Status CreateProductShortcut(std::u16string_view folder) {
   const std::u16string desktop = ReadShellFolder(ShellFolderValueName(kLinkOnDesktop));
-  WriteShellLink(PlanProductShortcut(folder, desktop));
+  return WriteShellLink(PlanProductShortcut(folder, desktop));
 }
 
 }  // namespace vi

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/error.h"
 #include "core/shell/shortcut_plan.h"
 
 namespace vi {
@@ -12,14 +13,15 @@ namespace vi {
 // Writes a link to `target` into the folder of `location` (for location 3 the folder is
 // `subfolder`; for the well-known folders a non-empty `subfolder` lies inside them) and returns
 // the link file's path, also when saving failed; empty when the location has no folder and
-// nothing was written. An existing link of that name is replaced. Throws when the shell's link
+// nothing was written. An existing link of that name is replaced. Fails when the shell's link
 // object is not available.
-std::u16string CreateShellLink(std::u16string_view linkName, std::u16string_view target,
-                               LinkLocation location, std::u16string_view subfolder,
-                               std::u16string_view workingDirectory, std::u16string_view arguments,
-                               std::u16string_view description);
+Result<std::u16string> CreateShellLink(std::u16string_view linkName, std::u16string_view target,
+                                       LinkLocation location, std::u16string_view subfolder,
+                                       std::u16string_view workingDirectory,
+                                       std::u16string_view arguments,
+                                       std::u16string_view description);
 
 // The product's desktop link for the target folder.
-void CreateProductShortcut(std::u16string_view folder);
+Status CreateProductShortcut(std::u16string_view folder);
 
 }  // namespace vi

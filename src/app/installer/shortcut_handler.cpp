@@ -2,10 +2,15 @@
 
 #include "app/installer/install_form.h"
 #include "app/installer/shell_link.h"
+#include "app/program/error_boundary.h"
 #include "app/toolkit/wide_text.h"
 
 namespace vi {
 
-void TinstallForm::createIconsBtnClick() { CreateProductShortcut(WindowText(dirEd)); }
+void TinstallForm::createIconsBtnClick() {
+  if (const Status created = CreateProductShortcut(WindowText(dirEd)); !created) {
+    ShowErrorBox(created.error().message());
+  }
+}
 
 }  // namespace vi

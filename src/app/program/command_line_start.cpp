@@ -42,12 +42,12 @@ void TinstallForm::ApplyStartOptions() {
 void TinstallForm::StartUnattended() {
   ActivateOnce();
   session_.SetExitCode(ExitCode::Failed);  // until the run ends otherwise
-  try {
-    if (startFolder_) MakeTargetFolder(*startFolder_, Files());
-    startBtnClick();
+  Status started = startFolder_ ? MakeTargetFolder(*startFolder_, Files()) : Status();
+  if (started) started = StartRun();
+  if (started) {
     LockForRun(true);  // with no question to answer first, the run works from now on
-  } catch (...) {
-    ShowCurrentException();
+  } else {
+    ShowErrorBox(started.error().message());
     PostMessageW(Handle(), WM_CLOSE, 0, 0);
   }
 }

@@ -1,27 +1,16 @@
 #pragma once
-// Where Win32 calls into the program (window procedures, dialog procedures, thread entries,
-// wWinMain), an error must not cross back into the system: it is shown in the default error box
-// and the program goes on.
+// How the program shows a failure: in the default error box, after which it goes on, or, for a
+// failure it cannot go on after, before it ends.
 
 #include <string_view>
 
 namespace vi {
 
 // Shows the message in a modal box with an error icon, an OK button and the application title.
-void ShowErrorBox(std::u16string_view message) noexcept;
+void ShowErrorBox(std::u16string_view message);
 
-// Shows the exception being handled; call it only inside a catch block.
-void ShowCurrentException() noexcept;
-
-// Runs `body` and returns its result; when it throws, shows the error and returns `fallback`.
-template <typename Body, typename Result>
-Result CatchAtBoundary(Body&& body, Result fallback) noexcept {
-  try {
-    return body();
-  } catch (...) {
-    ShowCurrentException();
-    return fallback;
-  }
-}
+// Shows the message as ShowErrorBox does and ends the process with the exit code of a failed
+// run: for the failures no window can go on after (a window or control that cannot be made).
+[[noreturn]] void EndWithError(std::u16string_view message);
 
 }  // namespace vi

@@ -1,23 +1,29 @@
 // The standard library reports a misused container (a position past the end, a length past the
-// maximum) through these functions. Its own versions throw std::logic_error and its kin, whose
-// reference-counted message strings bring about 55 KB of the library into the program; these
-// throw an exception with the same message held in place. The error box shows what() either way.
-// Should the program call one that is missing here, the library's set comes back and the link
-// fails with a duplicate definition.
+// maximum) and exhausted memory through these functions. The program is built without
+// exceptions, so each of them ends the program: the library's message in the error box (unless
+// nobody is at the screen), then the exit code of a failed run. Nothing on this path allocates,
+// since memory may be what ran out. Should the program call one that is missing here, the
+// library's own set comes back and the link fails with a duplicate definition.
+
+#include <windows.h>
 
 #include <cstdarg>
 #include <cstddef>
-#include <exception>
+#include <cstdlib>
 #include <new>
+
+#include "app/program/session.h"
+#include "core/session/exit_code.h"
 
 namespace {
 
-class LibraryError final : public std::exception {
+// A short text built in place.
+class FixedText {
  public:
-  explicit LibraryError(const char* message) noexcept { Append(message); }
+  explicit FixedText(const char* text) { Append(text); }
 
   // Formats as the library does: its formats hold only %s and %zu.
-  LibraryError(const char* format, std::va_list arguments) noexcept {
+  FixedText(const char* format, std::va_list arguments) {
     for (const char* at = format; *at != '\0'; ++at) {
       if (at[0] == '%' && at[1] == 's') {
         Append(va_arg(arguments, const char*));
@@ -31,16 +37,21 @@ class LibraryError final : public std::exception {
     }
   }
 
-  const char* what() const noexcept override { return text_; }
+  // The text as the error box shows a message: with a full stop after a letter or a digit.
+  const wchar_t* ForErrorBox() {
+    if (length_ > 0 && text_[length_ - 1] > L'.') Append('.');
+    return text_;
+  }
 
  private:
-  void Append(char c) noexcept {
-    if (length_ + 1 < sizeof text_) text_[length_++] = c;
+  void Append(char c) {
+    if (length_ + 1 < sizeof text_ / sizeof text_[0])
+      text_[length_++] = static_cast<unsigned char>(c);
   }
-  void Append(const char* text) noexcept {
+  void Append(const char* text) {
     while (*text != '\0') Append(*text++);
   }
-  void AppendNumber(std::size_t number) noexcept {
+  void AppendNumber(std::size_t number) {
     char digits[24];
     std::size_t count = 0;
     do {
@@ -50,28 +61,58 @@ class LibraryError final : public std::exception {
     while (count != 0) Append(digits[--count]);
   }
 
-  char text_[256] = {};
+  wchar_t text_[256] = {};
   std::size_t length_ = 0;
 };
+
+[[noreturn]] void EndWithLibraryError(FixedText message) {
+  const vi::Session* session = vi::Session::Current();
+  if (session == nullptr || !session->Unattended()) {
+    // The application title: the program file's name up to its first dot.
+    wchar_t path[MAX_PATH] = {};
+    GetModuleFileNameW(nullptr, path, MAX_PATH);
+    wchar_t* title = path;
+    for (wchar_t* at = path; *at != L'\0'; ++at) {
+      if (*at == L'\\' || *at == L'/') title = at + 1;
+    }
+    for (wchar_t* at = title; *at != L'\0'; ++at) {
+      if (*at == L'.') *at = L'\0';
+    }
+    MessageBoxW(GetActiveWindow(), message.ForErrorBox(), title, MB_ICONERROR | MB_OK);
+  }
+  ExitProcess(static_cast<UINT>(vi::ExitCode::Failed));
+}
 
 }  // namespace
 
 namespace std {
 
-void __throw_bad_alloc() { throw bad_alloc(); }
+void __throw_bad_alloc() { EndWithLibraryError(FixedText("std::bad_alloc")); }
 
-void __throw_bad_array_new_length() { throw bad_array_new_length(); }
+void __throw_bad_array_new_length() { EndWithLibraryError(FixedText("std::bad_array_new_length")); }
 
-void __throw_logic_error(const char* message) { throw LibraryError(message); }
+void __throw_logic_error(const char* message) { EndWithLibraryError(FixedText(message)); }
 
-void __throw_length_error(const char* message) { throw LibraryError(message); }
+void __throw_length_error(const char* message) { EndWithLibraryError(FixedText(message)); }
+
+void __throw_bad_function_call() { EndWithLibraryError(FixedText("bad_function_call")); }
 
 void __throw_out_of_range_fmt(const char* format, ...) {
   va_list arguments;
   va_start(arguments, format);
-  const LibraryError error(format, arguments);
+  FixedText message(format, arguments);
   va_end(arguments);
-  throw error;
+  EndWithLibraryError(message);
 }
 
 }  // namespace std
+
+// Memory comes from the C library; when there is none left, the program ends as above.
+void* operator new(std::size_t size) {
+  if (void* block = std::malloc(size == 0 ? 1 : size)) return block;
+  std::__throw_bad_alloc();
+}
+
+void operator delete(void* block) noexcept { std::free(block); }
+
+void operator delete(void* block, std::size_t) noexcept { std::free(block); }

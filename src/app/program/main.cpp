@@ -6,7 +6,6 @@
 
 #include "app/installer/install_form.h"
 #include "app/program/command_line_start.h"
-#include "app/program/error_boundary.h"
 #include "app/program/session.h"
 #include "app/program/single_instance.h"
 #include "app/toolkit/com_apartment.h"
@@ -35,28 +34,22 @@ void RunMessageLoop(HWND window) {
 }  // namespace
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR arguments, int show) {
-  return vi::CatchAtBoundary(
-      [&] {
-        const vi::CommandLine options =
-            vi::ParseCommandLine(vi::FromWide(arguments, wcslen(arguments)));
-        if (options.rejected || options.help) return vi::AnswerUsage(options);
-        const vi::SingleInstance lock;
-        if (!lock.First()) {
-          vi::BringRunningInstallerToFront();
-          return static_cast<int>(vi::ExitCode::AlreadyRunning);
-        }
-        const std::unique_ptr<vi::FileSystem> files = vi::CreateLocalFileSystem();
-        vi::Session session(options, vi::FromWide(GetCommandLineW(), wcslen(GetCommandLineW())),
-                            *files);
-        const vi::ComApartment com;
-        InitControlClasses();
-        vi::TinstallForm installForm(*files, session);
-        installForm.ApplyStartOptions();
-        if (options.display != vi::DisplayMode::VerySilent) installForm.Show(show);
-        session.OpenLog();  // after the first paint
-        if (options.Unattended()) installForm.StartUnattended();
-        RunMessageLoop(installForm.Handle());
-        return session.Finish();
-      },
-      static_cast<int>(vi::ExitCode::Failed));
+  const vi::CommandLine options = vi::ParseCommandLine(vi::FromWide(arguments, wcslen(arguments)));
+  if (options.rejected || options.help) return vi::AnswerUsage(options);
+  const vi::SingleInstance lock;
+  if (!lock.First()) {
+    vi::BringRunningInstallerToFront();
+    return static_cast<int>(vi::ExitCode::AlreadyRunning);
+  }
+  const std::unique_ptr<vi::FileSystem> files = vi::CreateLocalFileSystem();
+  vi::Session session(options, vi::FromWide(GetCommandLineW(), wcslen(GetCommandLineW())), *files);
+  const vi::ComApartment com;
+  InitControlClasses();
+  vi::TinstallForm installForm(*files, session);
+  installForm.ApplyStartOptions();
+  if (options.display != vi::DisplayMode::VerySilent) installForm.Show(show);
+  session.OpenLog();  // after the first paint
+  if (options.Unattended()) installForm.StartUnattended();
+  RunMessageLoop(installForm.Handle());
+  return session.Finish();
 }

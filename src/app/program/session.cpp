@@ -29,17 +29,16 @@ void Session::OpenLog() {
   log_.Open(options_.logFile ? FullPath(*options_.logFile) : DefaultLogPath(TemporaryFolder()));
 }
 
-InstallerSettings Session::LoadSettings(FileSystem& files) {
+Result<InstallerSettings> Session::LoadSettings(FileSystem& files) {
   const Path beside = SettingsFileBesideProgram();
   log_.Write(files.Exists(beside) ? u"Settings: " + beside : u"Settings: built into the program");
-  try {
-    InstallerSettings settings = LoadInstallerSettings(files);
-    log_.Conceal(Utf8ToUtf16(settings.server.password));
-    return settings;
-  } catch (...) {
+  Result<InstallerSettings> settings = LoadInstallerSettings(files);
+  if (settings) {
+    log_.Conceal(Utf8ToUtf16(settings->server.password));
+  } else {
     exitCode_ = ExitCode::BadCommandLineOrSettings;
-    throw;
   }
+  return settings;
 }
 
 int Session::Finish() {

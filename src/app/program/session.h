@@ -36,8 +36,8 @@ class Session {
   // Writes the log to its file from now on: the /LOG path or the user's temporary folder.
   void OpenLog();
   // The settings for a run, with where they came from in the log and the password kept out of
-  // it; unusable settings set the exit code for them and are thrown on.
-  InstallerSettings LoadSettings(FileSystem& files);
+  // it; unusable settings set the exit code for them and fail.
+  Result<InstallerSettings> LoadSettings(FileSystem& files);
   void SetExitCode(ExitCode code) { exitCode_ = code; }
   // The outcome in the log, and the code for the process.
   int Finish();

@@ -27,7 +27,7 @@ Path SettingsFileBesideProgram() {
   return program + u"VeltranoInst.ini";
 }
 
-InstallerSettings LoadInstallerSettings(FileSystem& files) {
+Result<InstallerSettings> LoadInstallerSettings(FileSystem& files) {
   return LoadSettings(files, SettingsFileBesideProgram(), BuiltInSettings());
 }
 

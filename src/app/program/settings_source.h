@@ -7,8 +7,8 @@
 namespace vi {
 
 // VeltranoInst.ini beside the program when it exists, otherwise the settings built into the
-// program. Throws InstallerError naming what is missing or unusable.
-InstallerSettings LoadInstallerSettings(FileSystem& files);
+// program. Fails naming what is missing or unusable.
+Result<InstallerSettings> LoadInstallerSettings(FileSystem& files);
 
 // VeltranoInst.ini beside the program, whether it exists or not.
 Path SettingsFileBesideProgram();

@@ -2,7 +2,6 @@
 
 #include "app/installer/install_form.h"
 #include "app/program/session.h"
-#include "core/error.h"
 #include "core/install/ftp_remote_files.h"
 #include "platform/network.h"
 #include "platform/system_crypto.h"
@@ -14,34 +13,38 @@ InstallationThread::InstallationThread(TinstallForm& form, InstallerSettings set
       view_(form),
       recorded_(view_, form.RunSession().Log(), form.Files(), form.RunSession().Recording()),
       files_(form.Files()),
-      settings_(std::move(settings)) {
-  thread_.reset(CreateThread(nullptr, 0, &InstallationThread::Entry, this, 0, nullptr));
-  if (!thread_) throw InstallerError(u"Die Installation kann nicht gestartet werden.");
+      settings_(std::move(settings)) {}
+
+Result<std::unique_ptr<InstallationThread>> InstallationThread::Start(TinstallForm& form,
+                                                                      InstallerSettings settings) {
+  std::unique_ptr<InstallationThread> run(new InstallationThread(form, std::move(settings)));
+  run->thread_.reset(CreateThread(nullptr, 0, &InstallationThread::Entry, run.get(), 0, nullptr));
+  if (!run->thread_) return InstallerError(u"Die Installation kann nicht gestartet werden.");
+  return run;
 }
 
 InstallationThread::~InstallationThread() {
+  if (!thread_) return;
   Cancel();
   Wait();
 }
 
 DWORD WINAPI InstallationThread::Entry(void* self) {
-  static_cast<InstallationThread*>(self)->Run();
+  auto& thread = *static_cast<InstallationThread*>(self);
+  thread.outcome_ = thread.Run();
+  PostMessageW(thread.window_, kRunEndedMessage, 0, 0);
   return 0;
 }
 
-void InstallationThread::Run() noexcept {
-  try {
-    const std::unique_ptr<Network> network = MakeSystemNetwork();
-    const std::unique_ptr<Crypto> crypto = CreateSystemCrypto();
-    FtpRemoteFiles remote(*network, {.cancel = &cancel_}, [this](const RetryNotice& notice) {
-      recorded_.AddLogLine(view_.RetryLineFor(notice));
-    });
-    InstallationRun run(recorded_, files_, remote, settings_, *crypto, cancel_);
-    outcome_ = run.Execute();
-  } catch (...) {
-    error_ = std::current_exception();
-  }
-  PostMessageW(window_, kRunEndedMessage, 0, 0);
+Result<RunOutcome> InstallationThread::Run() {
+  const std::unique_ptr<Network> network = MakeSystemNetwork();
+  const Result<std::unique_ptr<Crypto>> crypto = CreateSystemCrypto();
+  if (!crypto) return crypto.error();
+  FtpRemoteFiles remote(*network, {.cancel = &cancel_}, [this](const RetryNotice& notice) {
+    recorded_.AddLogLine(view_.RetryLineFor(notice));
+  });
+  InstallationRun run(recorded_, files_, remote, settings_, **crypto, cancel_);
+  return run.Execute();
 }
 
 void InstallationThread::Wait() {
@@ -66,11 +69,6 @@ void InstallationThread::Wait() {
     }
   }
   if (quit) PostQuitMessage(*quit);
-}
-
-RunOutcome InstallationThread::Outcome() const {
-  if (error_) std::rethrow_exception(error_);
-  return outcome_.value_or(RunOutcome::Cancelled);
 }
 
 }  // namespace vi

@@ -3,7 +3,7 @@
 
 #include <windows.h>
 
-#include <exception>
+#include <memory>
 #include <optional>
 
 #include "app/run/window_run_view.h"
@@ -18,7 +18,8 @@ namespace vi {
 class InstallationThread {
  public:
   // Starts the run; when it ends, the window receives kRunEndedMessage.
-  InstallationThread(TinstallForm& form, InstallerSettings settings);
+  static Result<std::unique_ptr<InstallationThread>> Start(TinstallForm& form,
+                                                           InstallerSettings settings);
   // Cancels a run still working and waits for it.
   ~InstallationThread();
   InstallationThread(const InstallationThread&) = delete;
@@ -29,13 +30,14 @@ class InstallationThread {
   // Returns once the run has ended; meanwhile the calling window thread serves its messages
   // (the run's calls among them).
   void Wait();
-  // After the end: the outcome, or the error that broke the run off is thrown.
-  RunOutcome Outcome() const;
+  // After the end: the outcome, or the error that broke the run off.
+  const Result<RunOutcome>& Outcome() const { return outcome_; }
   bool CloseRequested() const { return view_.CloseRequested(); }
 
  private:
+  InstallationThread(TinstallForm& form, InstallerSettings settings);
   static DWORD WINAPI Entry(void* self);
-  void Run() noexcept;
+  Result<RunOutcome> Run();
 
   HWND window_;
   WindowRunView view_;
@@ -43,8 +45,7 @@ class InstallationThread {
   FileSystem& files_;
   const InstallerSettings settings_;
   CancelToken cancel_;
-  std::optional<RunOutcome> outcome_;
-  std::exception_ptr error_;
+  Result<RunOutcome> outcome_ = RunOutcome::Cancelled;  // until the run tells otherwise
   FileHandle thread_;
 };
 

@@ -1,7 +1,5 @@
 #include "app/run/window_run_view.h"
 
-#include <exception>
-
 #include "app/ask/ask_dialog.h"
 #include "app/toolkit/common_controls.h"
 // shellapi.h needs windows.h first
@@ -24,17 +22,7 @@ WindowRunView::WindowRunView(TinstallForm& form) : form_(form), window_(form.Han
 void ServeRunCall(LPARAM call) { (*reinterpret_cast<const FunctionRef<void()>*>(call))(); }
 
 void WindowRunView::OnWindowThread(FunctionRef<void()> body) {
-  std::exception_ptr error;
-  const auto guarded = [&] {
-    try {
-      body();
-    } catch (...) {
-      error = std::current_exception();
-    }
-  };
-  const FunctionRef<void()> call = guarded;
-  SendMessageW(window_, kRunCallMessage, 0, reinterpret_cast<LPARAM>(&call));
-  if (error) std::rethrow_exception(error);
+  SendMessageW(window_, kRunCallMessage, 0, reinterpret_cast<LPARAM>(&body));
 }
 
 void WindowRunView::ShowMessage(std::u16string text) {
@@ -109,8 +97,10 @@ bool WindowRunView::DesktopBoxChecked() {
   return checked;
 }
 
-void WindowRunView::CreateProductShortcut() {
-  OnWindowThread([&] { vi::CreateProductShortcut(WindowText(form_.dirEd)); });
+Status WindowRunView::CreateProductShortcut() {
+  Status created;
+  OnWindowThread([&] { created = vi::CreateProductShortcut(WindowText(form_.dirEd)); });
+  return created;
 }
 
 void WindowRunView::ShowStopMessage() {

@@ -38,7 +38,7 @@ class WindowRunView : public RunView {
   void AddLogLine(std::u16string line) override;
   void AppendLogLine(std::u16string line) override;
   bool DesktopBoxChecked() override;
-  void CreateProductShortcut() override;
+  Status CreateProductShortcut() override;
   void ShowStopMessage() override;
   void ShowProgress(RunProgress progress) override;
   void CloseWindow() override;
@@ -50,7 +50,7 @@ class WindowRunView : public RunView {
   bool CloseRequested() const { return closeRequested_; }
 
  private:
-  // Runs `body` on the window's thread and waits for it; an error it throws is thrown here.
+  // Runs `body` on the window's thread and waits for it.
   void OnWindowThread(FunctionRef<void()> body);
 
   TinstallForm& form_;  // touched only on the window's thread

@@ -1,7 +1,7 @@
 #include "app/toolkit/native_list_box.h"
 
+#include "app/program/error_boundary.h"
 #include "app/toolkit/wide_text.h"
-#include "core/error.h"
 
 namespace vi {
 
@@ -23,7 +23,7 @@ void NativeListBox::Append(std::u16string_view text) {
   const std::u16string line(text);
   const LRESULT index = SendMessageW(list_, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(Wide(line)));
   if (index == LB_ERR || index == LB_ERRSPACE) {
-    throw InstallerError(u"Zu wenig Arbeitsspeicher für eine weitere Listenzeile.");
+    EndWithError(u"Zu wenig Arbeitsspeicher für eine weitere Listenzeile.");
   }
 }
 

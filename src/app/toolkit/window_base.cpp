@@ -1,7 +1,6 @@
 #include "app/toolkit/window_base.h"
 
 #include "app/program/error_boundary.h"
-#include "core/error.h"
 
 namespace vi {
 namespace {
@@ -37,11 +36,11 @@ void RegisterClassOnce(const WindowClassDesign& design, WNDPROC procedure) {
       reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(design.backgroundColor + 1));
   windowClass.lpszClassName = design.name;
   if (!RegisterClassExW(&windowClass))
-    throw InstallerError(u"Die Fensterklasse kann nicht angemeldet werden.");
+    EndWithError(u"Die Fensterklasse kann nicht angemeldet werden.");
 }
 
 HWND RequireControl(HWND control) {
-  if (control == nullptr) throw InstallerError(u"Ein Steuerelement kann nicht erzeugt werden.");
+  if (control == nullptr) EndWithError(u"Ein Steuerelement kann nicht erzeugt werden.");
   return control;
 }
 
@@ -58,7 +57,7 @@ void WindowBase::Create(const WindowClassDesign& design, DWORD exStyle, DWORD st
                   (GetSystemMetrics(SM_CXSCREEN) - frame.cx) / 2,
                   (GetSystemMetrics(SM_CYSCREEN) - frame.cy) / 2, frame.cx, frame.cy, owner,
                   nullptr, GetModuleHandleW(nullptr), this);
-  if (window_ == nullptr) throw InstallerError(u"Das Fenster kann nicht erzeugt werden.");
+  if (window_ == nullptr) EndWithError(u"Das Fenster kann nicht erzeugt werden.");
 }
 
 LRESULT WindowBase::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) {
@@ -83,7 +82,7 @@ LRESULT CALLBACK WindowBase::Procedure(HWND window, UINT message, WPARAM wparam,
     self->window_ = nullptr;
     return DefWindowProcW(window, message, wparam, lparam);
   }
-  return CatchAtBoundary([&] { return self->HandleMessage(message, wparam, lparam); }, LRESULT{0});
+  return self->HandleMessage(message, wparam, lparam);
 }
 
 ModalAnswer WindowBase::RunModal(HWND owner) {

@@ -1,6 +1,6 @@
 #pragma once
 // A top-level window of the program: owns its handle, registers its class once, hands every
-// message to a member handler behind one error boundary, and runs the one modal loop.
+// message to a member handler, and runs the one modal loop.
 
 #include <windows.h>
 
@@ -20,7 +20,7 @@ struct WindowClassDesign {
 // Registers a class of that design for the procedure, unless a class of that name is there.
 void RegisterClassOnce(const WindowClassDesign& design, WNDPROC procedure);
 
-// The control, or an error when it could not be created.
+// The control; the program ends with an error when it could not be created.
 HWND RequireControl(HWND control);
 
 // A row of a window's table of message handlers. A handler that gives nothing leaves the message

@@ -9,21 +9,23 @@
 #include <string_view>
 #include <vector>
 
+#include "core/error.h"
+
 namespace vi {
 
 using Path = std::u16string;
 
-// An open file; closed when destroyed. Failures throw InstallerError with the system's text.
+// An open file; closed when destroyed. Failures carry the system's text.
 class File {
  public:
   virtual ~File() = default;
   // Bytes read, 0 at the end.
-  virtual std::size_t Read(char* buffer, std::size_t capacity) = 0;
+  virtual Result<std::size_t> Read(char* buffer, std::size_t capacity) = 0;
   // Bytes written; fewer than asked only when the medium is full.
-  virtual std::size_t Write(const char* data, std::size_t size) = 0;
-  virtual std::int64_t Size() = 0;
+  virtual Result<std::size_t> Write(const char* data, std::size_t size) = 0;
+  virtual Result<std::int64_t> Size() = 0;
   // Puts everything written onto the medium, so that it survives a power loss.
-  virtual void Flush() = 0;
+  virtual Status Flush() = 0;
 };
 
 struct LocalTime {
@@ -56,11 +58,11 @@ class FileSystem {
   // An existing file opened for reading and writing, others allowed to read and write; null
   // when it cannot be opened so (missing, read-only, locked).
   virtual std::unique_ptr<File> OpenExisting(const Path& path) = 0;
-  // Creates the file or truncates an existing one; throws on failure.
-  virtual std::unique_ptr<File> Create(const Path& path) = 0;
+  // Creates the file or truncates an existing one.
+  virtual Result<std::unique_ptr<File>> Create(const Path& path) = 0;
   // Creates a file that must not exist yet; others may read it but neither write nor delete it
-  // while it is open. Throws on failure, also when the name is taken.
-  virtual std::unique_ptr<File> CreateNew(const Path& path) = 0;
+  // while it is open. Fails also when the name is taken.
+  virtual Result<std::unique_ptr<File>> CreateNew(const Path& path) = 0;
   // The whole content, or why there is none.
   ReadResult ReadAll(const Path& path, std::string& content) {
     return ReadAtMost(path, std::string::npos, content);
@@ -75,8 +77,8 @@ class FileSystem {
   virtual bool IsDirectory(const Path& path) = 0;
   // False when the file could not be removed (missing included).
   virtual bool Remove(const Path& path) = 0;
-  // Moves `from` over `to`, replacing it in one step; throws on failure.
-  virtual void Replace(const Path& from, const Path& to) = 0;
+  // Moves `from` over `to`, replacing it in one step.
+  virtual Status Replace(const Path& from, const Path& to) = 0;
   // False when another program holds the file so that it cannot be replaced now; a missing
   // file can be.
   virtual bool CanReplace(const Path& path) = 0;

@@ -3,18 +3,14 @@
 #include <memory>
 #include <string>
 
-#include "core/error.h"
-
 namespace vi {
 
 bool WriteTextFile(std::u16string_view text, const Path& fileName, FileSystem& files) {
   const std::string content = files.InAnsiCodePage(text) + "\r\n";
-  try {
-    const std::unique_ptr<File> file = files.Create(fileName);
-    return file->Write(content.data(), content.size()) == content.size();
-  } catch (const InstallerError&) {
-    return false;
-  }
+  const Result<std::unique_ptr<File>> file = files.Create(fileName);
+  if (!file) return false;
+  const Result<std::size_t> written = (*file)->Write(content.data(), content.size());
+  return written && *written == content.size();
 }
 
 }  // namespace vi

@@ -20,9 +20,9 @@ constexpr milliseconds kGraceTimeout{5'000};
 constexpr int kMaxPreliminaryReplies = 5;
 
 // The text as it goes on a command line; CR, LF and NUL would end or split the command.
-std::string CommandArgument(std::u16string_view text, std::u16string_view what) {
+Result<std::string> CommandArgument(std::u16string_view text, std::u16string_view what) {
   if (text.find_first_of(std::u16string_view(u"\r\n\0", 3)) != std::u16string_view::npos) {
-    throw InstallerError(u"Unzulässiges Steuerzeichen " + std::u16string(what) + u".");
+    return InstallerError(u"Unzulässiges Steuerzeichen " + std::u16string(what) + u".");
   }
   return Utf16ToUtf8(text);
 }
@@ -30,7 +30,7 @@ std::string CommandArgument(std::u16string_view text, std::u16string_view what) 
 std::u16string Quoted(const FtpReply& reply) { return u" (" + ReplyForMessage(reply) + u")"; }
 
 // A refusal by the server: `message` already quotes the reply.
-FtpError RefusedBy(const FtpReply& reply, std::u16string message) {
+InstallerError RefusedBy(const FtpReply& reply, std::u16string message) {
   return FtpError(std::move(message), FaultOfReply(reply.code), reply.code);
 }
 
@@ -62,136 +62,151 @@ std::optional<std::int64_t> ParseSize(std::string_view text) {
 
 FtpClient::FtpClient(Network& network, FtpOptions options) : network_(network), options_(options) {}
 
-void FtpClient::Connect(const FtpEndpoint& endpoint) {
-  const std::string user = CommandArgument(endpoint.user, u"im Benutzernamen");
-  const std::string password = CommandArgument(endpoint.password, u"im Kennwort");
+Status FtpClient::Connect(const FtpEndpoint& endpoint) {
+  const Result<std::string> user = CommandArgument(endpoint.user, u"im Benutzernamen");
+  if (!user) return user.error();
+  const Result<std::string> password = CommandArgument(endpoint.password, u"im Kennwort");
+  if (!password) return password.error();
   Disconnect();
   epsvRefused_ = false;
-  control_.Conceal(password);
-  control_.Open(network_.Connect(Utf16ToUtf8(endpoint.host), endpoint.port, options_.connectTimeout,
-                                 options_.cancel));
-  try {
-    LogIn(user, password);
-  } catch (...) {
-    control_.Close();
-    throw;
-  }
+  control_.Conceal(*password);
+  Result<std::unique_ptr<TcpConnection>> connection = network_.Connect(
+      Utf16ToUtf8(endpoint.host), endpoint.port, options_.connectTimeout, options_.cancel);
+  if (!connection) return connection.error();
+  control_.Open(std::move(*connection));
+  Status loggedIn = LogIn(*user, *password);
+  if (!loggedIn) control_.Close();
+  return loggedIn;
 }
 
-void FtpClient::LogIn(const std::string& user, const std::string& password) {
-  FtpReply greeting = control_.Read(options_.idleTimeout);
-  for (int waits = 0; greeting.Preliminary(); ++waits) {
-    if (waits == kMaxPreliminaryReplies) Unexpected(greeting);
+Status FtpClient::LogIn(const std::string& user, const std::string& password) {
+  Result<FtpReply> greeting = control_.Read(options_.idleTimeout);
+  for (int waits = 0; greeting && greeting->Preliminary(); ++waits) {
+    if (waits == kMaxPreliminaryReplies) return Unexpected(*greeting);
     greeting = control_.Read(options_.idleTimeout);
   }
-  if (!greeting.Positive()) {
-    throw RefusedBy(greeting,
-                    u"Der FTP-Server nimmt keine Verbindung an" + Quoted(greeting) + u".");
+  if (!greeting) return greeting.error();
+  if (!greeting->Positive()) {
+    return RefusedBy(*greeting,
+                     u"Der FTP-Server nimmt keine Verbindung an" + Quoted(*greeting) + u".");
   }
-  FtpReply reply = Command("USER " + user);
-  if (reply.code == 331) reply = Command("PASS " + password);
-  if (reply.code == 230 || reply.code == 202) return;
-  if (reply.Negative() || reply.code == 332) {
-    throw RefusedBy(reply, u"Anmeldung am FTP-Server abgelehnt" + Quoted(reply) + u".");
+  Result<FtpReply> reply = Command("USER " + user);
+  if (reply && reply->code == 331) reply = Command("PASS " + password);
+  if (!reply) return reply.error();
+  if (reply->code == 230 || reply->code == 202) return {};
+  if (reply->Negative() || reply->code == 332) {
+    return RefusedBy(*reply, u"Anmeldung am FTP-Server abgelehnt" + Quoted(*reply) + u".");
   }
-  Unexpected(reply);
+  return Unexpected(*reply);
 }
 
-void FtpClient::ChangeDir(std::u16string_view path) {
-  const FtpReply reply = Command("CWD " + CommandArgument(path, u"im Pfad"));
-  if (reply.Positive()) return;
-  if (reply.Negative()) {
-    throw RefusedBy(reply, u"Wechsel in das Verzeichnis " + std::u16string(path) + u" abgelehnt" +
-                               Quoted(reply) + u".");
+Status FtpClient::ChangeDir(std::u16string_view path) {
+  const Result<std::string> argument = CommandArgument(path, u"im Pfad");
+  if (!argument) return argument.error();
+  const Result<FtpReply> reply = Command("CWD " + *argument);
+  if (!reply) return reply.error();
+  if (reply->Positive()) return {};
+  if (reply->Negative()) {
+    return RefusedBy(*reply, u"Wechsel in das Verzeichnis " + std::u16string(path) + u" abgelehnt" +
+                                 Quoted(*reply) + u".");
   }
-  Unexpected(reply);
+  return Unexpected(*reply);
 }
 
-void FtpClient::SetBinary() {
-  const FtpReply reply = Command("TYPE I");
-  if (reply.Positive()) return;
-  if (reply.Negative()) {
-    throw RefusedBy(reply, u"Binäre Übertragung abgelehnt" + Quoted(reply) + u".");
+Status FtpClient::SetBinary() {
+  const Result<FtpReply> reply = Command("TYPE I");
+  if (!reply) return reply.error();
+  if (reply->Positive()) return {};
+  if (reply->Negative()) {
+    return RefusedBy(*reply, u"Binäre Übertragung abgelehnt" + Quoted(*reply) + u".");
   }
-  Unexpected(reply);
+  return Unexpected(*reply);
 }
 
-void FtpClient::Retrieve(std::u16string_view remotePath, ByteSink& sink,
-                         const TransferProgress& progress, std::int64_t held) {
-  const std::string path = CommandArgument(remotePath, u"im Pfad");
-  const std::optional<std::int64_t> size = RemoteSize(path);
-  std::unique_ptr<TcpConnection> data = OpenDataConnection();
+Status FtpClient::Retrieve(std::u16string_view remotePath, ByteSink& sink,
+                           const TransferProgress& progress, std::int64_t held) {
+  const Result<std::string> path = CommandArgument(remotePath, u"im Pfad");
+  if (!path) return path.error();
+  const Result<std::optional<std::int64_t>> announced = RemoteSize(*path);
+  if (!announced) return announced.error();
+  const std::optional<std::int64_t> size = *announced;
+  Result<std::unique_ptr<TcpConnection>> data = OpenDataConnection();
+  if (!data) return data.error();
 
   std::int64_t received = held;
-  if (held > 0 && !(size && held > *size) && RestartAt(held)) {
+  Result<bool> resumed = false;
+  if (held > 0 && !(size && held > *size)) resumed = RestartAt(held);
+  if (!resumed) return resumed.error();
+  if (*resumed) {
     if (progress) progress(received, size);
   } else if (held > 0) {
-    sink.Rewind();
+    if (Status rewound = sink.Rewind(); !rewound) return rewound;
     received = 0;
   }
-  const FtpReply start = Command("RETR " + path);
-  if (start.Negative()) {
-    throw RefusedBy(start, (start.code == 550 ? u"Datei nicht gefunden: "
-                                              : u"Der FTP-Server verweigert die Datei ") +
-                               std::u16string(remotePath) + Quoted(start));
+  const Result<FtpReply> start = Command("RETR " + *path);
+  if (!start) return start.error();
+  if (start->Negative()) {
+    return RefusedBy(*start, (start->code == 550 ? u"Datei nicht gefunden: "
+                                                 : u"Der FTP-Server verweigert die Datei ") +
+                                 std::u16string(remotePath) + Quoted(*start));
   }
-  if (!start.Preliminary()) Unexpected(start);
+  if (!start->Preliminary()) return Unexpected(*start);
 
-  try {
-    ReceiveFile(remotePath, *data, sink, progress, size, received);
-  } catch (const NetworkError& error) {
-    data.reset();
-    AbandonTransfer(error.failure() == NetFailure::Cancelled);
-    throw FtpError(BrokenOff(remotePath, received, size, error.message()),
-                   FaultOfNetwork(error.failure()));
-  } catch (...) {
-    data.reset();
-    AbandonTransfer(false);
-    throw;
+  const Status arrived = ReceiveFile(remotePath, **data, sink, progress, size, received);
+  data->reset();
+  if (!arrived) {
+    const std::optional<NetFailure> failure = arrived.error().netFailure();
+    AbandonTransfer(failure == NetFailure::Cancelled);
+    if (!failure) return arrived;
+    return FtpError(BrokenOff(remotePath, received, size, arrived.error().message()),
+                    FaultOfNetwork(*failure));
   }
-  data.reset();
 
-  const FtpReply done = control_.Read(options_.idleTimeout);
-  if (done.Negative()) {
-    throw RefusedBy(done, BrokenOff(remotePath, received, size, ReplyForMessage(done)));
+  const Result<FtpReply> done = control_.Read(options_.idleTimeout);
+  if (!done) return done.error();
+  if (done->Negative()) {
+    return RefusedBy(*done, BrokenOff(remotePath, received, size, ReplyForMessage(*done)));
   }
-  if (done.code != 226 && done.code != 250) Unexpected(done);
+  if (done->code != 226 && done->code != 250) return Unexpected(*done);
   if (size && received < *size) {
     // The data connection ended early: what is missing may still come.
-    throw FtpError(u"Übertragung von " + std::u16string(remotePath) + u" unvollständig: " +
-                       Decimal(received) + u" Bytes empfangen, angekündigt waren " +
-                       Decimal(*size) + u".",
-                   FtpFault::ConnectionLost);
+    return FtpError(u"Übertragung von " + std::u16string(remotePath) + u" unvollständig: " +
+                        Decimal(received) + u" Bytes empfangen, angekündigt waren " +
+                        Decimal(*size) + u".",
+                    FtpFault::ConnectionLost);
   }
+  return {};
 }
 
 // Receives until the server closes the data connection. Fails as soon as more bytes come than
 // the server announced, or the file arrives slower than the minimum rate allows.
-void FtpClient::ReceiveFile(std::u16string_view path, TcpConnection& data, ByteSink& sink,
-                            const TransferProgress& progress, std::optional<std::int64_t> size,
-                            std::int64_t& received) {
+Status FtpClient::ReceiveFile(std::u16string_view path, TcpConnection& data, ByteSink& sink,
+                              const TransferProgress& progress, std::optional<std::int64_t> size,
+                              std::int64_t& received) {
   using Clock = std::chrono::steady_clock;
   const Clock::time_point start = Clock::now();
   const std::int64_t first = received;
   std::vector<char> buffer(kTransferBufferSize);
   for (;;) {
-    const std::size_t got = data.Receive(buffer.data(), buffer.size(), options_.idleTimeout);
-    if (got == 0) return;
-    if (size && received + static_cast<std::int64_t>(got) > *size) {
-      throw InstallerError(u"Übertragung von " + std::u16string(path) +
-                           u" fehlerhaft: mehr als die angekündigten " + Decimal(*size) +
-                           u" Bytes.");
+    const Result<std::size_t> got =
+        data.Receive(buffer.data(), buffer.size(), options_.idleTimeout);
+    if (!got) return got.error();
+    if (*got == 0) return {};
+    if (size && received + static_cast<std::int64_t>(*got) > *size) {
+      return InstallerError(u"Übertragung von " + std::u16string(path) +
+                            u" fehlerhaft: mehr als die angekündigten " + Decimal(*size) +
+                            u" Bytes.");
     }
-    sink.Write(buffer.data(), got);
-    received += static_cast<std::int64_t>(got);
+    if (Status written = sink.Write(buffer.data(), *got); !written) return written;
+    received += static_cast<std::int64_t>(*got);
     if (progress) progress(received, size);
     const std::int64_t expected = std::max(size.value_or(0), received) - first;
     const milliseconds allowed =
         std::max(options_.idleTimeout, milliseconds(expected * 1000 / options_.minimumRate));
     if (Clock::now() - start > allowed) {
-      throw FtpError(u"Zeitüberschreitung: die Datei kommt langsamer als " +
-                         Decimal(options_.minimumRate) + u" Bytes je Sekunde.",
-                     FtpFault::TimedOut);
+      return FtpError(u"Zeitüberschreitung: die Datei kommt langsamer als " +
+                          Decimal(options_.minimumRate) + u" Bytes je Sekunde.",
+                      FtpFault::TimedOut);
     }
   }
 }
@@ -204,111 +219,117 @@ void FtpClient::AbandonTransfer(bool cancelled) noexcept {
     control_.Close();
     return;
   }
-  try {
-    const FtpReply reply = control_.Read(GraceTimeout());
-    if (!reply.Positive() && !reply.Negative()) control_.Close();
-  } catch (...) {
-    control_.Close();
-  }
+  const Result<FtpReply> reply = control_.Read(GraceTimeout());
+  if (!reply || (!reply->Positive() && !reply->Negative())) control_.Close();
 }
 
-std::optional<std::int64_t> FtpClient::RemoteSize(const std::string& path) {
-  const FtpReply reply = Command("SIZE " + path);
-  if (reply.code == 213) return ParseSize(reply.text);
+Result<std::optional<std::int64_t>> FtpClient::RemoteSize(const std::string& path) {
+  const Result<FtpReply> reply = Command("SIZE " + path);
+  if (!reply) return reply.error();
+  if (reply->code == 213) return ParseSize(reply->text);
   // Not offered or not for this file: the RETR that follows tells what is wrong.
-  if (reply.Negative()) return std::nullopt;
-  Unexpected(reply);
+  if (reply->Negative()) return std::optional<std::int64_t>();
+  return Unexpected(*reply);
 }
 
 // True when the server will continue after `offset` bytes (REST, RFC 3659).
-bool FtpClient::RestartAt(std::int64_t offset) {
-  const FtpReply reply = Command("REST " + Utf16ToUtf8(Decimal(offset)));
-  if (reply.Intermediate()) return true;
-  if (reply.Negative()) return false;
-  Unexpected(reply);
+Result<bool> FtpClient::RestartAt(std::int64_t offset) {
+  const Result<FtpReply> reply = Command("REST " + Utf16ToUtf8(Decimal(offset)));
+  if (!reply) return reply.error();
+  if (reply->Intermediate()) return true;
+  if (reply->Negative()) return false;
+  return Unexpected(*reply);
 }
 
-std::uint16_t FtpClient::PassivePortOfServer() {
+Result<std::uint16_t> FtpClient::PassivePortOfServer() {
   if (!epsvRefused_) {
-    const FtpReply reply = Command("EPSV");
-    if (reply.code == 229) {
-      if (const auto port = ExtendedPassivePort(reply.text)) return *port;
-      Unexpected(reply);
+    const Result<FtpReply> reply = Command("EPSV");
+    if (!reply) return reply.error();
+    if (reply->code == 229) {
+      if (const auto port = ExtendedPassivePort(reply->text)) return *port;
+      return Unexpected(*reply);
     }
-    if (reply.code / 100 != 5) {
-      if (reply.Negative()) {
-        throw RefusedBy(reply,
-                        u"Der FTP-Server verweigert die Datenverbindung" + Quoted(reply) + u".");
+    if (reply->code / 100 != 5) {
+      if (reply->Negative()) {
+        return RefusedBy(*reply,
+                         u"Der FTP-Server verweigert die Datenverbindung" + Quoted(*reply) + u".");
       }
-      Unexpected(reply);
+      return Unexpected(*reply);
     }
     epsvRefused_ = true;
   }
-  const FtpReply reply = Command("PASV");
-  if (reply.code == 227) {
-    if (const auto port = PassivePort(reply.text)) return *port;
-    Unexpected(reply);
+  const Result<FtpReply> reply = Command("PASV");
+  if (!reply) return reply.error();
+  if (reply->code == 227) {
+    if (const auto port = PassivePort(reply->text)) return *port;
+    return Unexpected(*reply);
   }
-  if (reply.Negative()) {
-    throw RefusedBy(reply, u"Der FTP-Server verweigert die Datenverbindung" + Quoted(reply) + u".");
+  if (reply->Negative()) {
+    return RefusedBy(*reply,
+                     u"Der FTP-Server verweigert die Datenverbindung" + Quoted(*reply) + u".");
   }
-  Unexpected(reply);
+  return Unexpected(*reply);
 }
 
 // The data connection goes to the server we are talking to, whatever address a 227 names: a
 // server must not send us to a third host, nor an unknown address to this machine.
-std::unique_ptr<TcpConnection> FtpClient::OpenDataConnection() {
-  const std::uint16_t port = PassivePortOfServer();
+Result<std::unique_ptr<TcpConnection>> FtpClient::OpenDataConnection() {
+  const Result<std::uint16_t> port = PassivePortOfServer();
+  if (!port) return port.error();
   const std::string server = control_.PeerAddress();
   if (server.empty()) {
-    throw InstallerError(u"Keine Datenverbindung zum FTP-Server: seine Adresse ist unbekannt.");
+    return InstallerError(u"Keine Datenverbindung zum FTP-Server: seine Adresse ist unbekannt.");
   }
-  try {
-    return network_.Connect(server, port, options_.connectTimeout, options_.cancel);
-  } catch (const NetworkError& error) {
-    if (error.failure() == NetFailure::Cancelled) {
-      control_.Close();
-      throw;
-    }
-    throw FtpError(u"Keine Datenverbindung zum FTP-Server: " + error.message(),
-                   FaultOfNetwork(error.failure()));
+  Result<std::unique_ptr<TcpConnection>> data =
+      network_.Connect(server, *port, options_.connectTimeout, options_.cancel);
+  if (data) return data;
+  const std::optional<NetFailure> failure = data.error().netFailure();
+  if (failure == NetFailure::Cancelled) {
+    control_.Close();
+    return data;
   }
+  if (!failure) return data;
+  return FtpError(u"Keine Datenverbindung zum FTP-Server: " + data.error().message(),
+                  FaultOfNetwork(*failure));
 }
 
-FtpReply FtpClient::Command(std::string_view command) {
-  control_.Send(command, options_.idleTimeout);
-  const FtpReply reply = control_.Read(options_.idleTimeout);
+Result<FtpReply> FtpClient::Command(std::string_view command) {
+  if (Status sent = control_.Send(command, options_.idleTimeout); !sent) {
+    return std::move(sent).error();
+  }
+  Result<FtpReply> reply = control_.Read(options_.idleTimeout);
+  if (!reply) return reply;
   if (!control_.IsOpen()) {
-    throw RefusedBy(reply, u"Der FTP-Server hat die Verbindung beendet" + Quoted(reply) + u".");
+    return RefusedBy(*reply, u"Der FTP-Server hat die Verbindung beendet" + Quoted(*reply) + u".");
   }
   return reply;
 }
 
-void FtpClient::Unexpected(const FtpReply& reply) {
+InstallerError FtpClient::Unexpected(const FtpReply& reply) {
   control_.Close();
-  throw InstallerError(u"Unerwartete Antwort des FTP-Servers" + Quoted(reply) + u".");
+  return InstallerError(u"Unerwartete Antwort des FTP-Servers" + Quoted(reply) + u".");
 }
 
-void FtpClient::Quit() {
-  if (!control_.IsOpen()) return;
-  struct CloseAtEnd {
-    FtpControl& control;
-    ~CloseAtEnd() { control.Close(); }
-  } closeAtEnd{control_};
-  control_.Send("QUIT", GraceTimeout());
-  const FtpReply reply = control_.Read(GraceTimeout());
-  if (reply.code / 100 != 2) {
-    throw RefusedBy(reply,
-                    u"Der FTP-Server hat die Abmeldung nicht bestätigt" + Quoted(reply) + u".");
+Status FtpClient::Quit() {
+  if (!control_.IsOpen()) return {};
+  Result<FtpReply> reply = FtpReply{};
+  if (Status sent = control_.Send("QUIT", GraceTimeout()); sent) {
+    reply = control_.Read(GraceTimeout());
+  } else {
+    reply = std::move(sent).error();
   }
+  control_.Close();
+  if (!reply) return reply.error();
+  if (reply->code / 100 != 2) {
+    return RefusedBy(*reply,
+                     u"Der FTP-Server hat die Abmeldung nicht bestätigt" + Quoted(*reply) + u".");
+  }
+  return {};
 }
 
 void FtpClient::Disconnect() noexcept {
-  try {
-    Quit();
-  } catch (...) {
-    // Closing is all that matters now.
-  }
+  // Closing is all that matters now.
+  static_cast<void>(Quit());
 }
 
 milliseconds FtpClient::GraceTimeout() const {

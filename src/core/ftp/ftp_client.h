@@ -1,9 +1,9 @@
 #pragma once
 // A plain-FTP client for downloads: log in, change directory, binary mode, and passive
-// retrieval into a ByteSink, resumed where the server allows (RFC 959, 2428, 3659). Errors throw
-// InstallerError with a German message, FtpError or NetworkError where trying again may help;
-// the password never appears in one, not even when the server repeats it. One client belongs to
-// one thread at a time.
+// retrieval into a ByteSink, resumed where the server allows (RFC 959, 2428, 3659). A failure
+// carries a German message, and the FtpFault or NetFailure where trying again may help; the
+// password never appears in one, not even when the server repeats it. One client belongs to one
+// thread at a time.
 
 #include <cstdint>
 #include <functional>
@@ -50,39 +50,40 @@ class FtpClient {
 
   // Opens the control connection and logs in; on failure the client is left disconnected.
   // A session that is still open is ended first.
-  void Connect(const FtpEndpoint& endpoint);
+  Status Connect(const FtpEndpoint& endpoint);
   bool Connected() const { return control_.IsOpen(); }
 
-  void ChangeDir(std::u16string_view path);
+  Status ChangeDir(std::u16string_view path);
   // Switches to binary transfers (TYPE I).
-  void SetBinary();
+  Status SetBinary();
   // Streams the remote file into `sink`. It counts as complete only when the server confirms
   // the transfer and, where it told the file's size, that many bytes arrived; more than that
   // fail it at once. `held` bytes of the file are already in the sink: the server is asked to
   // continue after them (REST), and when it cannot, the sink is rewound and the file starts
   // over. After an error the data connection is closed; the session stays open when the server
   // is still in step.
-  void Retrieve(std::u16string_view remotePath, ByteSink& sink,
-                const TransferProgress& progress = {}, std::int64_t held = 0);
+  Status Retrieve(std::u16string_view remotePath, ByteSink& sink,
+                  const TransferProgress& progress = {}, std::int64_t held = 0);
 
-  // Says goodbye (QUIT) and closes the connection; throws when the goodbye fails or the server
+  // Says goodbye (QUIT) and closes the connection; fails when the goodbye fails or the server
   // does not acknowledge it, with the connection closed all the same. Nothing happens when not
   // connected.
-  void Quit();
+  Status Quit();
   // As Quit, for the paths that are ending anyway: never fails.
   void Disconnect() noexcept;
 
  private:
-  FtpReply Command(std::string_view command);
-  [[noreturn]] void Unexpected(const FtpReply& reply);
-  void LogIn(const std::string& user, const std::string& password);
-  std::optional<std::int64_t> RemoteSize(const std::string& path);
-  std::uint16_t PassivePortOfServer();
-  std::unique_ptr<TcpConnection> OpenDataConnection();
-  bool RestartAt(std::int64_t offset);
-  void ReceiveFile(std::u16string_view path, TcpConnection& data, ByteSink& sink,
-                   const TransferProgress& progress, std::optional<std::int64_t> size,
-                   std::int64_t& received);
+  Result<FtpReply> Command(std::string_view command);
+  // Closes the session, which is out of step with the server.
+  InstallerError Unexpected(const FtpReply& reply);
+  Status LogIn(const std::string& user, const std::string& password);
+  Result<std::optional<std::int64_t>> RemoteSize(const std::string& path);
+  Result<std::uint16_t> PassivePortOfServer();
+  Result<std::unique_ptr<TcpConnection>> OpenDataConnection();
+  Result<bool> RestartAt(std::int64_t offset);
+  Status ReceiveFile(std::u16string_view path, TcpConnection& data, ByteSink& sink,
+                     const TransferProgress& progress, std::optional<std::int64_t> size,
+                     std::int64_t& received);
   void AbandonTransfer(bool cancelled) noexcept;
   milliseconds GraceTimeout() const;
 

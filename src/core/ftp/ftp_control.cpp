@@ -29,49 +29,48 @@ void FtpControl::Close() noexcept {
   reader_ = ReplyReader();
 }
 
-void FtpControl::Send(std::string_view command, milliseconds idle) {
-  if (!IsOpen()) throw FtpError(u"Keine Verbindung zum FTP-Server.", FtpFault::ConnectionLost);
+Status FtpControl::Send(std::string_view command, milliseconds idle) {
+  if (!IsOpen()) return FtpError(u"Keine Verbindung zum FTP-Server.", FtpFault::ConnectionLost);
   std::string line(command);
   line += "\r\n";
-  try {
-    connection_->SendAll(line, idle);
-  } catch (...) {
-    Close();
-    throw;
-  }
+  if (Status sent = connection_->SendAll(line, idle); !sent) return Broken(std::move(sent).error());
+  return {};
 }
 
-FtpReply FtpControl::Read(milliseconds idle) {
-  if (!IsOpen()) throw FtpError(u"Keine Verbindung zum FTP-Server.", FtpFault::ConnectionLost);
-  try {
-    for (;;) {
-      if (auto reply = NextReply()) {
-        if (reply->code == 421) Close();
-        return *reply;
-      }
-      std::array<char, 4096> buffer;
-      const std::size_t got = connection_->Receive(buffer.data(), buffer.size(), idle);
-      if (got == 0) {
-        throw FtpError(u"Der FTP-Server hat die Verbindung beendet.", FtpFault::ConnectionLost);
-      }
-      reader_.Feed(std::string_view(buffer.data(), got));
+Result<FtpReply> FtpControl::Read(milliseconds idle) {
+  if (!IsOpen()) return FtpError(u"Keine Verbindung zum FTP-Server.", FtpFault::ConnectionLost);
+  for (;;) {
+    Result<std::optional<FtpReply>> reply = NextReply();
+    if (!reply) return Broken(std::move(reply).error());
+    if (*reply) {
+      if ((*reply)->code == 421) Close();
+      return **reply;
     }
-  } catch (...) {
-    Close();
-    throw;
+    std::array<char, 4096> buffer;
+    const Result<std::size_t> got = connection_->Receive(buffer.data(), buffer.size(), idle);
+    if (!got) return Broken(got.error());
+    if (*got == 0) {
+      return Broken(
+          FtpError(u"Der FTP-Server hat die Verbindung beendet.", FtpFault::ConnectionLost));
+    }
+    reader_.Feed(std::string_view(buffer.data(), *got));
   }
 }
 
-std::optional<FtpReply> FtpControl::NextReply() {
-  try {
-    std::optional<FtpReply> reply = reader_.Next();
-    if (reply) Replace(reply->text, secret_, std::string("***"));
-    return reply;
-  } catch (const InstallerError& malformed) {
-    std::u16string message = malformed.message();
+Result<std::optional<FtpReply>> FtpControl::NextReply() {
+  Result<std::optional<FtpReply>> reply = reader_.Next();
+  if (!reply) {
+    std::u16string message = reply.error().message();
     Replace(message, Utf8ToUtf16(secret_), std::u16string(u"***"));
-    throw InstallerError(std::move(message));
+    return InstallerError(std::move(message));
   }
+  if (*reply) Replace((*reply)->text, secret_, std::string("***"));
+  return reply;
+}
+
+InstallerError FtpControl::Broken(InstallerError error) noexcept {
+  Close();
+  return error;
 }
 
 }  // namespace vi

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/error.h"
 #include "core/ftp/ftp_reply.h"
 #include "core/ftp/reply_reader.h"
 #include "core/net/tcp_connection.h"
@@ -24,15 +25,17 @@ class FtpControl {
   void Conceal(std::string secret) { secret_ = std::move(secret); }
 
   // Sends `command` and its line end.
-  void Send(std::string_view command, milliseconds idle);
+  Status Send(std::string_view command, milliseconds idle);
   // Waits up to `idle` between bytes for the next reply.
-  FtpReply Read(milliseconds idle);
+  Result<FtpReply> Read(milliseconds idle);
 
   // The numeric address of the server; the connection must be open.
   std::string PeerAddress() const { return connection_->PeerAddress(); }
 
  private:
-  std::optional<FtpReply> NextReply();
+  Result<std::optional<FtpReply>> NextReply();
+  // Closes the connection and passes the failure on.
+  InstallerError Broken(InstallerError error) noexcept;
 
   std::unique_ptr<TcpConnection> connection_;
   ReplyReader reader_;

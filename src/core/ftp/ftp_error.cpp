@@ -31,28 +31,10 @@ FtpFault FaultOfNetwork(NetFailure failure) {
   return FtpFault::Permanent;
 }
 
-// The program is built without run-time type information: the error's own type is found the
-// way a handler finds it.
-FtpFault FaultOf(const std::exception_ptr& error) {
-  try {
-    std::rethrow_exception(error);
-  } catch (const FtpError& ftp) {
-    return ftp.fault();
-  } catch (const NetworkError& network) {
-    return FaultOfNetwork(network.failure());
-  } catch (...) {
-    return FtpFault::Permanent;
-  }
-}
-
-int ReplyCodeOf(const std::exception_ptr& error) {
-  try {
-    std::rethrow_exception(error);
-  } catch (const FtpError& ftp) {
-    return ftp.replyCode();
-  } catch (...) {
-    return 0;
-  }
+FtpFault FaultOf(const InstallerError& error) {
+  if (const auto fault = error.fault()) return *fault;
+  if (const auto failure = error.netFailure()) return FaultOfNetwork(*failure);
+  return FtpFault::Permanent;
 }
 
 }  // namespace vi

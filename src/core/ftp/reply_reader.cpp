@@ -19,11 +19,11 @@ int CodeOf(std::string_view line) {
   return (line[0] - '0') * 100 + (line[1] - '0') * 10 + (line[2] - '0');
 }
 
-[[noreturn]] void Malformed(std::u16string_view why, std::string_view line) {
+InstallerError Malformed(std::u16string_view why, std::string_view line) {
   constexpr std::size_t kShown = 80;
   FtpReply shown{0, std::string(line.substr(0, kShown))};
-  throw InstallerError(u"Ungültige Antwort des FTP-Servers (" + std::u16string(why) + u"): " +
-                       ReplyForMessage(shown));
+  return InstallerError(u"Ungültige Antwort des FTP-Servers (" + std::u16string(why) + u"): " +
+                        ReplyForMessage(shown));
 }
 
 }  // namespace
@@ -44,7 +44,7 @@ std::u16string ReplyForMessage(const FtpReply& reply) {
   return text;
 }
 
-std::optional<FtpReply> ReplyReader::Next() {
+Result<std::optional<FtpReply>> ReplyReader::Next() {
   std::size_t lineStart = scanned_;
   for (;;) {
     const std::size_t end = pending_.find('\n', lineStart);
@@ -54,34 +54,36 @@ std::optional<FtpReply> ReplyReader::Next() {
       const std::size_t unfinished =
           pending_.size() - lineStart - (pending_.ends_with('\r') ? 1 : 0);
       if (unfinished > kMaxLineLength) {
-        Malformed(u"Zeile zu lang", std::string_view(pending_).substr(lineStart));
+        return Malformed(u"Zeile zu lang", std::string_view(pending_).substr(lineStart));
       }
-      return std::nullopt;
+      return std::optional<FtpReply>();
     }
     std::string_view line(pending_.data() + lineStart, end - lineStart);
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    if (line.size() > kMaxLineLength) Malformed(u"Zeile zu lang", line);
+    if (line.size() > kMaxLineLength) return Malformed(u"Zeile zu lang", line);
     lineStart = end + 1;
-    if (TakeLine(line)) {
+    const Result<bool> complete = TakeLine(line);
+    if (!complete) return complete.error();
+    if (*complete) {
       pending_.erase(0, lineStart);
       scanned_ = 0;
-      return std::exchange(reply_, FtpReply{});
+      return std::optional(std::exchange(reply_, FtpReply{}));
     }
   }
 }
 
-bool ReplyReader::TakeLine(std::string_view line) {
+Result<bool> ReplyReader::TakeLine(std::string_view line) {
   if (reply_.code == 0) {
     const int code = CodeOf(line);
     if (code == 0 || line.size() < 4 || (line[3] != ' ' && line[3] != '-')) {
-      Malformed(u"kein Antwortcode", line);
+      return Malformed(u"kein Antwortcode", line);
     }
     reply_.code = code;
     reply_.text = line;
     return line[3] == ' ';
   }
   if (reply_.text.size() + 1 + line.size() > kMaxReplySize) {
-    Malformed(u"Antwort zu lang", reply_.text);
+    return Malformed(u"Antwort zu lang", reply_.text);
   }
   reply_.text += '\n';
   reply_.text += line;

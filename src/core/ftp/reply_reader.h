@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/error.h"
 #include "core/ftp/ftp_reply.h"
 
 namespace vi {
@@ -21,13 +22,13 @@ class ReplyReader {
   // Bytes as they came from the connection.
   void Feed(std::string_view bytes) { pending_.append(bytes); }
 
-  // The next complete reply, or nothing until more bytes arrive. Throws InstallerError when the
-  // bytes are no FTP reply, or a line or the reply is longer than the limits.
-  std::optional<FtpReply> Next();
+  // The next complete reply, or nothing until more bytes arrive. Fails when the bytes are no
+  // FTP reply, or a line or the reply is longer than the limits.
+  Result<std::optional<FtpReply>> Next();
 
  private:
   // Takes one line (without its end); true when it completes the reply.
-  bool TakeLine(std::string_view line);
+  Result<bool> TakeLine(std::string_view line);
 
   std::string pending_;
   std::size_t scanned_ = 0;  // bytes of pending_ already split into lines of the current reply

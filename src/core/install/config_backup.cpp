@@ -10,10 +10,6 @@ namespace {
 
 constexpr std::size_t kMaxConfigName = 50;
 
-void RefuseLongPath(const Path& path) {
-  if (path.size() > kMaxCopyPath) throw InvalidFileNameError();
-}
-
 std::u16string TwoDigits(int value) {
   return {static_cast<char16_t>(u'0' + value / 10 % 10), static_cast<char16_t>(u'0' + value % 10)};
 }
@@ -24,9 +20,9 @@ InstallerError InvalidFileNameError() {
   return InstallerError(u"E/A-Fehler 3: Ungültiger Dateiname");
 }
 
-bool CopyFileVerified(FileSystem& files, CopyHost& host, const Path& source,
-                      const Path& destination, std::uint8_t keepDate, bool silent) {
-  RefuseLongPath(source);
+Result<bool> CopyFileVerified(FileSystem& files, CopyHost& host, const Path& source,
+                              const Path& destination, std::uint8_t keepDate, bool silent) {
+  if (source.size() > kMaxCopyPath) return InvalidFileNameError();
   std::int64_t size = 0;
   std::int64_t total = 0;
   {
@@ -35,18 +31,23 @@ bool CopyFileVerified(FileSystem& files, CopyHost& host, const Path& source,
       if (!silent) host.ShowMessage(u"fileCopy NO [" + source + u"]");
       return false;
     }
-    RefuseLongPath(destination);
+    if (destination.size() > kMaxCopyPath) return InvalidFileNameError();
     // Declared after `from`, so the destination is closed first.
-    const std::unique_ptr<File> to = files.Create(destination);
-    size = from->Size();
+    const Result<std::unique_ptr<File>> to = files.Create(destination);
+    if (!to) return to.error();
+    const Result<std::int64_t> sourceSize = from->Size();
+    if (!sourceSize) return sourceSize.error();
+    size = *sourceSize;
     std::vector<char> buffer(kCopyBlock);
-    std::size_t got = 0;
-    std::size_t put = 0;
-    do {
-      got = from->Read(buffer.data(), buffer.size());
-      put = got == 0 ? 0 : to->Write(buffer.data(), got);
-      total += static_cast<std::int64_t>(put);
-    } while (got != 0 && put == got);
+    for (;;) {
+      const Result<std::size_t> got = from->Read(buffer.data(), buffer.size());
+      if (!got) return got.error();
+      if (*got == 0) break;
+      const Result<std::size_t> put = (*to)->Write(buffer.data(), *got);
+      if (!put) return put.error();
+      total += static_cast<std::int64_t>(*put);
+      if (*put != *got) break;  // the medium is full
+    }
   }
   if (size != total) {
     host.ShowMessage(u"copied " + Decimal(total) + u" <> fsize " + Decimal(size));
@@ -57,12 +58,15 @@ bool CopyFileVerified(FileSystem& files, CopyHost& host, const Path& source,
 }
 
 std::u16string BackupTimeStamp(const LocalTime& time) {
-  return u" " + TwoDigits(time.year % 100) + TwoDigits(time.month) + TwoDigits(time.day) + u"-" +
-         TwoDigits(time.hour) + TwoDigits(time.minute) + TwoDigits(time.second);
+  std::u16string stamp = u" ";
+  for (const int value : {time.year % 100, time.month, time.day}) stamp += TwoDigits(value);
+  stamp += u'-';
+  for (const int value : {time.hour, time.minute, time.second}) stamp += TwoDigits(value);
+  return stamp;
 }
 
-bool BackupConfigFile(FileSystem& files, CopyHost& host, const Path& folder,
-                      std::u16string_view name, std::vector<Path>& copies) {
+Result<bool> BackupConfigFile(FileSystem& files, CopyHost& host, const Path& folder,
+                              std::u16string_view name, std::vector<Path>& copies) {
   const std::u16string_view base = name.substr(0, kMaxConfigName);
   const Path source = folder + std::u16string(base) + u".txt";
   const Path destination = folder + std::u16string(base) + BackupTimeStamp(files.Now()) + u".txt";

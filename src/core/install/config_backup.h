@@ -32,9 +32,9 @@ InstallerError InvalidFileNameError();
 // when opened) was written. A source that cannot be opened for reading and writing gives false,
 // with the message "fileCopy NO [source]" unless `silent`; a size difference gives false with
 // "copied N <> fsize M" and leaves the partial copy. `keepDate` 1, and only 1, gives the copy
-// the source's modification time. Other file errors, and paths longer than kMaxCopyPath, throw.
-bool CopyFileVerified(FileSystem& files, CopyHost& host, const Path& source,
-                      const Path& destination, std::uint8_t keepDate, bool silent);
+// the source's modification time. Other file errors, and paths longer than kMaxCopyPath, fail.
+Result<bool> CopyFileVerified(FileSystem& files, CopyHost& host, const Path& source,
+                              const Path& destination, std::uint8_t keepDate, bool silent);
 
 // " yymmdd-hhnnss" of the given time.
 std::u16string BackupTimeStamp(const LocalTime& time);
@@ -44,8 +44,9 @@ std::u16string BackupTimeStamp(const LocalTime& time);
 // to 50. True when the copy is complete or there is no file to copy; false when the file exists
 // but its copy was not made in full (it cannot be opened, or the sizes differ): then the file
 // must not be replaced. The copy's path is added to `copies` before anything is written, so
-// that a run which replaces nothing can take every copy it began away again.
-bool BackupConfigFile(FileSystem& files, CopyHost& host, const Path& folder,
-                      std::u16string_view name, std::vector<Path>& copies);
+// that a run which replaces nothing can take every copy it began away again. Fails as the copy
+// does.
+Result<bool> BackupConfigFile(FileSystem& files, CopyHost& host, const Path& folder,
+                              std::u16string_view name, std::vector<Path>& copies);
 
 }  // namespace vi

@@ -14,13 +14,15 @@ namespace {
 class HeldBytes : public ByteSink {
  public:
   explicit HeldBytes(ByteSink& sink) : sink_(sink) {}
-  void Write(const char* data, std::size_t size) override {
-    sink_.Write(data, size);
-    count_ += static_cast<std::int64_t>(size);
+  Status Write(const char* data, std::size_t size) override {
+    Status written = sink_.Write(data, size);
+    if (written) count_ += static_cast<std::int64_t>(size);
+    return written;
   }
-  void Rewind() override {
-    sink_.Rewind();
-    count_ = 0;
+  Status Rewind() override {
+    Status rewound = sink_.Rewind();
+    if (rewound) count_ = 0;
+    return rewound;
   }
   std::int64_t count() const { return count_; }
 
@@ -42,59 +44,62 @@ FtpRemoteFiles::FtpRemoteFiles(Network& network, FtpOptions options, RetryHook o
       onRetry_(std::move(onRetry)),
       policy_(policy) {}
 
-void FtpRemoteFiles::Connect(const ServerSettings& server) {
+Status FtpRemoteFiles::Connect(const ServerSettings& server) {
   endpoint_ = {Utf8ToUtf16(server.host), server.port, Utf8ToUtf16(server.user),
                Utf8ToUtf16(server.password)};
   directory_.reset();
   binary_ = false;
-  client_.Connect(endpoint_);
+  return client_.Connect(endpoint_);
 }
 
-void FtpRemoteFiles::ChangeDir(const std::u16string& path) {
-  client_.ChangeDir(path);
-  directory_ = path;
+Status FtpRemoteFiles::ChangeDir(const std::u16string& path) {
+  Status changed = client_.ChangeDir(path);
+  if (changed) directory_ = path;
+  return changed;
 }
 
-void FtpRemoteFiles::SetBinary() {
-  client_.SetBinary();
-  binary_ = true;
+Status FtpRemoteFiles::SetBinary() {
+  Status set = client_.SetBinary();
+  if (set) binary_ = true;
+  return set;
 }
 
-void FtpRemoteFiles::Retrieve(const std::u16string& remotePath, ByteSink& sink,
-                              const Progress& progress) {
+Status FtpRemoteFiles::Retrieve(const std::u16string& remotePath, ByteSink& sink,
+                                const Progress& progress) {
   HeldBytes held(sink);
   for (int attempt = 1;; ++attempt) {
-    try {
-      if (!client_.Connected()) Reconnect();
-      client_.Retrieve(remotePath, held, progress, held.count());
-      return;
-    } catch (const InstallerError&) {
-      const std::exception_ptr error = std::current_exception();
-      const FtpFault fault = FaultOf(error);
-      const bool cancelled = cancel_ != nullptr && cancel_->Cancelled();
-      if (fault == FtpFault::Permanent || cancelled || attempt == RetryPolicy::kAttempts) throw;
-      if (onRetry_) {
-        onRetry_(
-            {FileName(remotePath), attempt + 1, RetryPolicy::kAttempts, fault, ReplyCodeOf(error)});
-      }
+    Status tried = client_.Connected() ? Status() : Reconnect();
+    if (tried) tried = client_.Retrieve(remotePath, held, progress, held.count());
+    if (tried) return tried;
+    const FtpFault fault = FaultOf(tried.error());
+    const bool cancelled = cancel_ != nullptr && cancel_->Cancelled();
+    if (fault == FtpFault::Permanent || cancelled || attempt == RetryPolicy::kAttempts) {
+      return tried;
     }
-    Pause(policy_.pauses[attempt - 1]);
+    if (onRetry_) {
+      onRetry_({FileName(remotePath), attempt + 1, RetryPolicy::kAttempts, fault,
+                tried.error().replyCode()});
+    }
+    if (Status paused = Pause(policy_.pauses[attempt - 1]); !paused) return paused;
   }
 }
 
-void FtpRemoteFiles::Reconnect() {
-  client_.Connect(endpoint_);
-  if (directory_) client_.ChangeDir(*directory_);
-  if (binary_) client_.SetBinary();
+Status FtpRemoteFiles::Reconnect() {
+  if (Status connected = client_.Connect(endpoint_); !connected) return connected;
+  if (directory_) {
+    if (Status changed = client_.ChangeDir(*directory_); !changed) return changed;
+  }
+  if (binary_) return client_.SetBinary();
+  return {};
 }
 
-void FtpRemoteFiles::Pause(milliseconds length) const {
+Status FtpRemoteFiles::Pause(milliseconds length) const {
   constexpr milliseconds kSlice{20};
   const auto end = std::chrono::steady_clock::now() + length;
   for (;;) {
-    if (cancel_ != nullptr && cancel_->Cancelled()) throw NetworkError::Cancelled();
+    if (cancel_ != nullptr && cancel_->Cancelled()) return NetworkError::Cancelled();
     const auto left = std::chrono::ceil<milliseconds>(end - std::chrono::steady_clock::now());
-    if (left <= milliseconds(0)) return;
+    if (left <= milliseconds(0)) return {};
     std::this_thread::sleep_for(std::min(left, kSlice));
   }
 }

@@ -36,17 +36,17 @@ class FtpRemoteFiles : public RemoteFiles {
   FtpRemoteFiles(Network& network, FtpOptions options, RetryHook onRetry = {},
                  RetryPolicy policy = {});
 
-  void Connect(const ServerSettings& server) override;
+  Status Connect(const ServerSettings& server) override;
   bool Connected() override { return client_.Connected(); }
-  void ChangeDir(const std::u16string& path) override;
-  void SetBinary() override;
-  void Retrieve(const std::u16string& remotePath, ByteSink& sink,
-                const Progress& progress) override;
-  void Disconnect() override { client_.Quit(); }
+  Status ChangeDir(const std::u16string& path) override;
+  Status SetBinary() override;
+  Status Retrieve(const std::u16string& remotePath, ByteSink& sink,
+                  const Progress& progress) override;
+  Status Disconnect() override { return client_.Quit(); }
 
  private:
-  void Reconnect();
-  void Pause(milliseconds length) const;
+  Status Reconnect();
+  Status Pause(milliseconds length) const;
 
   FtpClient client_;
   const CancelToken* cancel_;

@@ -14,11 +14,6 @@
 namespace vi {
 namespace {
 
-// Ends a run that was cancelled; never reaches the user as an error.
-struct RunCancelled {};
-// Ends a run whose installed files another program holds, when the user gave up waiting.
-struct FilesStillInUse {};
-
 constexpr int kFileCount = static_cast<int>(std::size(kInstallFiles));
 
 }  // namespace
@@ -33,9 +28,9 @@ InstallationRun::InstallationRun(RunView& view, FileSystem& files, RemoteFiles& 
       crypto_(crypto),
       cancel_(cancel) {}
 
-RunOutcome InstallationRun::Execute() {
+Result<RunOutcome> InstallationRun::Execute() {
   folder_ = view_.FolderText();
-  if (folder_.empty()) throw InstallerError(u"Es ist kein Zielordner angegeben.");
+  if (folder_.empty()) return InstallerError(u"Es ist kein Zielordner angegeben.");
   if (folder_.back() != u'\\') {
     folder_ += u'\\';
     view_.SetFolderText(folder_);
@@ -47,31 +42,27 @@ RunOutcome InstallationRun::Execute() {
   if (!InstalledFilesReplaceable()) return RunOutcome::ProductInUse;
   // The folder may have gone since it was chosen; it is not made again behind the user's back.
   if (!files_.IsDirectory(folder_)) {
-    throw InstallerError(u"Der Zielordner \"" + folder_ + u"\" ist nicht vorhanden.");
+    return InstallerError(u"Der Zielordner \"" + folder_ + u"\" ist nicht vorhanden.");
   }
 
   view_.SetStartEnabled(false);
   runSucceeded_ = true;
   view_.StartBusyIndicator();
-  try {
-    Transfer();
-  } catch (const RunCancelled&) {
+  const Result<Ending> ending = Transfer();
+  if (!ending || *ending != Ending::Complete) {
     CloseConnection();
     staged_.clear();
-    view_.StopBusyIndicator();
-    return RunOutcome::Cancelled;
-  } catch (const FilesStillInUse&) {
-    CloseConnection();
-    staged_.clear();
-    view_.StopBusyIndicator();
-    return RunOutcome::ProductInUse;
-  } catch (...) {
-    CloseConnection();
-    staged_.clear();
-    view_.StopBusyIndicator();
-    throw;
   }
   view_.StopBusyIndicator();
+  if (!ending) return ending.error();
+  switch (*ending) {
+    case Ending::RunCancelled:
+      return RunOutcome::Cancelled;
+    case Ending::FilesStillInUse:
+      return RunOutcome::ProductInUse;
+    case Ending::Complete:
+      break;
+  }
   return Finish();
 }
 
@@ -90,81 +81,94 @@ bool InstallationRun::Replaceable(const std::vector<Path>& installed) {
   });
 }
 
-void InstallationRun::Transfer() {
-  ThrowIfCancelled();
-  remote_.Connect(settings_.server);
-  if (!remote_.Connected()) return;
-  remote_.ChangeDir(u"/");
-  remote_.SetBinary();
+Result<InstallationRun::Ending> InstallationRun::Transfer() {
+  if (cancel_.Cancelled()) return Ending::RunCancelled;
+  if (Status connected = remote_.Connect(settings_.server); !connected) return connected.error();
+  if (!remote_.Connected()) return Ending::Complete;
+  if (Status changed = remote_.ChangeDir(u"/"); !changed) return changed.error();
+  if (Status binary = remote_.SetBinary(); !binary) return binary.error();
   view_.AddLogLine(u"> to " + folder_);
-  const bool complete = FetchReleaseList() && StageAll();
-  remote_.Disconnect();
-  if (complete) Install();
+  Step step = FetchReleaseList();
+  if (step == Step::Done) step = StageAll();
+  if (step == Step::RunCancelled) return Ending::RunCancelled;
+  if (Status quit = remote_.Disconnect(); !quit) return quit.error();
+  if (step == Step::Done && !Install()) return Ending::FilesStillInUse;
   staged_.clear();
-  if (view_.DesktopBoxChecked()) view_.CreateProductShortcut();
-}
-
-bool InstallationRun::FetchReleaseList() {
-  std::u16string_view fetching = kListFile;
-  try {
-    const std::string list = FetchSmallFile(kListFile, kMaxChecksumList);
-    fetching = kSignatureFile;
-    const std::string signature = FetchSmallFile(kSignatureFile, kMaxSignatureFile);
-    fetching = kListFile;
-    release_ = VerifyReleaseList(crypto_, settings_.vendorKey, list, signature);
-    return true;
-  } catch (const InstallerError& error) {
-    ThrowIfCancelled();
-    LogFailure(fetching, error.message());
-    runSucceeded_ = false;
-    return false;
+  if (view_.DesktopBoxChecked()) {
+    if (Status created = view_.CreateProductShortcut(); !created) return created.error();
   }
+  return Ending::Complete;
 }
 
-std::string InstallationRun::FetchSmallFile(std::u16string_view name, std::size_t limit) {
+InstallationRun::Step InstallationRun::FetchReleaseList() {
+  const Result<std::string> list = FetchSmallFile(kListFile, kMaxChecksumList);
+  if (!list) return Failed(kListFile, list.error(), true);
+  const Result<std::string> signature = FetchSmallFile(kSignatureFile, kMaxSignatureFile);
+  if (!signature) return Failed(kSignatureFile, signature.error(), true);
+  Result<ChecksumList> release = VerifyReleaseList(crypto_, settings_.vendorKey, *list, *signature);
+  if (!release) return Failed(kListFile, release.error(), true);
+  release_ = std::move(*release);
+  return Step::Done;
+}
+
+Result<std::string> InstallationRun::FetchSmallFile(std::u16string_view name, std::size_t limit) {
   MemorySink sink(limit);
   std::u16string path = u"/";
   path += name;
-  remote_.Retrieve(path, sink, {});
+  if (Status fetched = remote_.Retrieve(path, sink, {}); !fetched) return fetched.error();
   return sink.bytes();
 }
 
-bool InstallationRun::StageAll() {
+InstallationRun::Step InstallationRun::StageAll() {
   for (int index = 0; index < kFileCount && runSucceeded_; ++index) {
-    ThrowIfCancelled();
-    Stage(index, kInstallFiles[index]);
+    if (cancel_.Cancelled()) return Step::RunCancelled;
+    if (Stage(index, kInstallFiles[index]) == Step::RunCancelled) return Step::RunCancelled;
   }
-  return runSucceeded_;
+  return runSucceeded_ ? Step::Done : Step::Failed;
 }
 
-void InstallationRun::Stage(int index, const InstallFile& file) {
+InstallationRun::Step InstallationRun::Stage(int index, const InstallFile& file) {
   const std::u16string name(file.name);
   const Path destination = folder_ + name;
   const auto progress = [&](std::int64_t received, std::optional<std::int64_t> size) {
     view_.ShowProgress({index + 1, kFileCount, name, received, size});
   };
   progress(0, std::nullopt);
-  if (!file.required && files_.Exists(destination)) return LogFailure(name, kTargetExists);
-  const auto listed = release_->find(Utf16ToUtf8(name));
-  try {
-    if (listed == release_->end()) throw InstallerError(u"Die Datei fehlt in der Dateiliste.");
-    auto staging = std::make_unique<StagingFile>(files_, crypto_, destination);
-    remote_.Retrieve(u"/" + name, *staging, progress);
-    if (staging->Complete() != listed->second) {
-      runSucceeded_ = false;
-      return LogFailure(name, u"Die Prüfsumme der Datei stimmt nicht mit der Dateiliste überein.");
-    }
-    if (file.name == kProgramFile) programStamp_ = files_.StampOf(staging->path());
-    staged_.push_back({file, std::move(staging)});
-  } catch (const InstallerError& error) {
-    ThrowIfCancelled();
-    LogFailure(name, error.message());
-    // A missing optional file is no failure of the run; one that is not listed is.
-    if (file.required || listed == release_->end()) runSucceeded_ = false;
+  if (!file.required && files_.Exists(destination)) {
+    LogFailure(name, kTargetExists);
+    return Step::Done;
   }
+  const auto listed = release_->find(Utf16ToUtf8(name));
+  // A missing optional file is no failure of the run; one that is not listed is.
+  if (listed == release_->end()) {
+    return Failed(name, InstallerError(u"Die Datei fehlt in der Dateiliste."), true);
+  }
+  Result<std::unique_ptr<StagingFile>> staging = StagingFile::Create(files_, crypto_, destination);
+  if (!staging) return Failed(name, staging.error(), file.required);
+  if (Status fetched = remote_.Retrieve(u"/" + name, **staging, progress); !fetched) {
+    return Failed(name, fetched.error(), file.required);
+  }
+  const Result<Sha256Digest> digest = (*staging)->Complete();
+  if (!digest) return Failed(name, digest.error(), file.required);
+  if (*digest != listed->second) {
+    runSucceeded_ = false;
+    LogFailure(name, u"Die Prüfsumme der Datei stimmt nicht mit der Dateiliste überein.");
+    return Step::Failed;
+  }
+  if (file.name == kProgramFile) programStamp_ = files_.StampOf((*staging)->path());
+  staged_.push_back({file, std::move(*staging)});
+  return Step::Done;
 }
 
-void InstallationRun::Install() {
+InstallationRun::Step InstallationRun::Failed(std::u16string_view name, const InstallerError& error,
+                                              bool failsRun) {
+  if (cancel_.Cancelled()) return Step::RunCancelled;
+  LogFailure(name, error.message());
+  if (failsRun) runSucceeded_ = false;
+  return Step::Failed;
+}
+
+bool InstallationRun::Install() {
   std::vector<Path> installed;
   std::vector<Replacement> replacements;
   for (const Staged& staged : staged_) {
@@ -172,11 +176,12 @@ void InstallationRun::Install() {
     if (files_.Exists(destination)) installed.push_back(destination);
     replacements.push_back({staged.staging->path(), destination});
   }
-  if (!Replaceable(installed)) throw FilesStillInUse{};
+  if (!Replaceable(installed)) return false;
   runSucceeded_ = AllWritable(installed) && BackUpAndReplace(replacements);
   if (runSucceeded_) {
     for (Staged& staged : staged_) staged.staging->Release();
   }
+  return true;
 }
 
 bool InstallationRun::AllWritable(const std::vector<Path>& installed) {
@@ -193,33 +198,24 @@ bool InstallationRun::AllWritable(const std::vector<Path>& installed) {
 bool InstallationRun::BackUpAndReplace(const std::vector<Replacement>& replacements) {
   // The dated copies of a run that replaces nothing would only repeat the files that stay.
   std::vector<Path> copies;
-  const auto removeCopies = [&] {
-    for (const Path& copy : copies) files_.Remove(copy);
-  };
-  try {
-    if (BackUpConfigFiles(copies)) {
-      ReplaceAll(files_, crypto_, replacements);
-      return true;
-    }
-  } catch (const ReplacementFailed& failure) {
-    LogFailure(failure.destination.substr(folder_.size()), failure.reason);
-  } catch (...) {
-    removeCopies();
-    throw;
+  if (BackUpConfigFiles(copies)) {
+    const std::optional<ReplacementFailed> failure = ReplaceAll(files_, crypto_, replacements);
+    if (!failure) return true;
+    LogFailure(failure->destination.substr(folder_.size()), failure->reason);
   }
-  removeCopies();
+  for (const Path& copy : copies) files_.Remove(copy);
   return false;
 }
 
 bool InstallationRun::BackUpConfigFiles(std::vector<Path>& copies) {
   for (const Staged& staged : staged_) {
     if (staged.file.backupName.empty()) continue;
-    try {
-      if (!BackupConfigFile(files_, view_, folder_, staged.file.backupName, copies)) {
-        throw InstallerError(u"Die datierte Kopie ist nicht vollständig; die Datei bleibt.");
-      }
-    } catch (const InstallerError& error) {
-      LogFailure(staged.file.name, error.message());
+    const Result<bool> complete =
+        BackupConfigFile(files_, view_, folder_, staged.file.backupName, copies);
+    if (!complete || !*complete) {
+      LogFailure(staged.file.name,
+                 complete ? u"Die datierte Kopie ist nicht vollständig; die Datei bleibt."
+                          : complete.error().message());
       return false;
     }
   }
@@ -262,16 +258,9 @@ void InstallationRun::LogFailure(std::u16string_view name, std::u16string_view r
   view_.AddLogLine(u">   \"" + std::u16string(reason) + u"\"");
 }
 
-void InstallationRun::ThrowIfCancelled() const {
-  if (cancel_.Cancelled()) throw RunCancelled{};
-}
-
-void InstallationRun::CloseConnection() noexcept {
-  try {
-    remote_.Disconnect();
-  } catch (...) {
-    // The connection is closed all the same; the error that ended the run is the one to show.
-  }
+void InstallationRun::CloseConnection() {
+  // The connection is closed all the same; the error that ended the run is the one to show.
+  static_cast<void>(remote_.Disconnect());
 }
 
 }  // namespace vi

@@ -41,10 +41,10 @@ class InstallationRun {
 
   // The whole run, once. The folder is read from the view at the start and used throughout.
   // An error that breaks the run off (connecting, the server's directory or transfer type, the
-  // goodbye to the server, the create-icons command) is thrown on, after the connection has
-  // been closed and the busy indicator stopped. The goodbye comes after the last transfer and
-  // before anything in the folder is replaced, so a failed one also leaves the folder as it was.
-  RunOutcome Execute();
+  // goodbye to the server, the create-icons command) is returned after the connection has been
+  // closed and the busy indicator stopped. The goodbye comes after the last transfer and before
+  // anything in the folder is replaced, so a failed one also leaves the folder as it was.
+  Result<RunOutcome> Execute();
 
   // False once the release could not be installed.
   bool RunSucceeded() const { return runSucceeded_; }
@@ -54,15 +54,23 @@ class InstallationRun {
     const InstallFile& file;
     std::unique_ptr<StagingFile> staging;
   };
+  // How the work from connecting to the shortcut ended, when no error broke it off.
+  enum class Ending { Complete, RunCancelled, FilesStillInUse };
+  // How fetching the list or a file went; a failure is logged.
+  enum class Step { Done, Failed, RunCancelled };
 
   bool InstalledFilesReplaceable();
   bool Replaceable(const std::vector<Path>& installed);
-  void Transfer();
-  bool FetchReleaseList();
-  std::string FetchSmallFile(std::u16string_view name, std::size_t limit);
-  bool StageAll();
-  void Stage(int index, const InstallFile& file);
-  void Install();
+  Result<Ending> Transfer();
+  Step FetchReleaseList();
+  Result<std::string> FetchSmallFile(std::u16string_view name, std::size_t limit);
+  Step StageAll();
+  Step Stage(int index, const InstallFile& file);
+  // Cancelled when the cancel token is set; otherwise logs the failure of the file, which fails
+  // the run when `failsRun`.
+  Step Failed(std::u16string_view name, const InstallerError& error, bool failsRun);
+  // False when an installed file is still held and the user gave up waiting.
+  bool Install();
   // False, after logging the first, when an installed file is marked read-only.
   bool AllWritable(const std::vector<Path>& installed);
   // Makes the dated copies, then puts the staged files in place. False, after logging why,
@@ -75,8 +83,7 @@ class InstallationRun {
   std::optional<std::u16string_view> ProgramFault();
   RunOutcome Finish();
   void LogFailure(std::u16string_view name, std::u16string_view reason);
-  void ThrowIfCancelled() const;
-  void CloseConnection() noexcept;
+  void CloseConnection();
 
   RunView& view_;
   FileSystem& files_;

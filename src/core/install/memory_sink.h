@@ -11,11 +11,15 @@ namespace vi {
 class MemorySink : public ByteSink {
  public:
   explicit MemorySink(std::size_t limit) : limit_(limit) {}
-  void Write(const char* data, std::size_t size) override {
-    if (size > limit_ - bytes_.size()) throw InstallerError(u"Die Datei ist zu groß.");
+  Status Write(const char* data, std::size_t size) override {
+    if (size > limit_ - bytes_.size()) return InstallerError(u"Die Datei ist zu groß.");
     bytes_.append(data, size);
+    return {};
   }
-  void Rewind() override { bytes_.clear(); }
+  Status Rewind() override {
+    bytes_.clear();
+    return {};
+  }
   const std::string& bytes() const { return bytes_; }
 
  private:

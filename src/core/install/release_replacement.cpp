@@ -14,40 +14,45 @@ struct Step {
 };
 
 // Best effort: a step that cannot be undone must not keep the others from being undone.
-void Undo(FileSystem& files, const Step& step) noexcept {
-  try {
-    if (step.placed) files.Replace(step.replacement.destination, step.replacement.staged);
-    if (!step.kept.empty()) files.Replace(step.kept, step.replacement.destination);
-  } catch (...) {
+void Undo(FileSystem& files, const Step& step) {
+  if (step.placed)
+    static_cast<void>(files.Replace(step.replacement.destination, step.replacement.staged));
+  if (!step.kept.empty()) static_cast<void>(files.Replace(step.kept, step.replacement.destination));
+}
+
+// Moves the old file, if any, aside and the staged one into its place.
+Status Place(FileSystem& files, Crypto& crypto, Step& step) {
+  const Replacement& replacement = step.replacement;
+  if (files.Exists(replacement.destination)) {
+    Result<Path> kept = UnguessableName(crypto, replacement.destination, u".old");
+    if (!kept) return kept.error();
+    if (Status moved = files.Replace(replacement.destination, *kept); !moved) return moved;
+    step.kept = std::move(*kept);
   }
+  if (Status placed = files.Replace(replacement.staged, replacement.destination); !placed) {
+    return placed;
+  }
+  step.placed = true;
+  return {};
 }
 
 }  // namespace
 
-void ReplaceAll(FileSystem& files, Crypto& crypto, const std::vector<Replacement>& replacements) {
+std::optional<ReplacementFailed> ReplaceAll(FileSystem& files, Crypto& crypto,
+                                            const std::vector<Replacement>& replacements) {
   std::vector<Step> steps;
   steps.reserve(replacements.size());
-  try {
-    for (const Replacement& replacement : replacements) {
-      Step& step = steps.emplace_back(Step{replacement, {}});
-      if (files.Exists(replacement.destination)) {
-        const Path kept = UnguessableName(crypto, replacement.destination, u".old");
-        files.Replace(replacement.destination, kept);
-        step.kept = kept;
-      }
-      files.Replace(replacement.staged, replacement.destination);
-      step.placed = true;
+  for (const Replacement& replacement : replacements) {
+    Step& step = steps.emplace_back(Step{replacement, {}});
+    if (const Status placed = Place(files, crypto, step); !placed) {
+      for (auto undone = steps.rbegin(); undone != steps.rend(); ++undone) Undo(files, *undone);
+      return ReplacementFailed{replacement.destination, placed.error().message()};
     }
-  } catch (const InstallerError& error) {
-    for (auto step = steps.rbegin(); step != steps.rend(); ++step) Undo(files, *step);
-    throw ReplacementFailed{steps.back().replacement.destination, error.message()};
-  } catch (...) {
-    for (auto step = steps.rbegin(); step != steps.rend(); ++step) Undo(files, *step);
-    throw;
   }
   for (const Step& step : steps) {
     if (!step.kept.empty()) files.Remove(step.kept);
   }
+  return std::nullopt;
 }
 
 }  // namespace vi

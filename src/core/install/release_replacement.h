@@ -1,6 +1,7 @@
 #pragma once
 // Puts a set of verified staged files in place of the installed ones, all or nothing.
 
+#include <optional>
 #include <vector>
 
 #include "core/fs/file_system.h"
@@ -13,7 +14,7 @@ struct Replacement {
   Path destination;  // where it belongs; it may not exist yet
 };
 
-// Thrown when a replacement failed and everything was put back.
+// A replacement that failed after everything was put back.
 struct ReplacementFailed {
   Path destination;
   std::u16string reason;
@@ -21,9 +22,9 @@ struct ReplacementFailed {
 
 // Moves each staged file over its destination in order, keeping every old file under a name of
 // its own until all are in place; then removes the old files. When a step fails, the files
-// already placed are taken out again, every old file goes back to its name, and
-// ReplacementFailed is thrown: the folder then holds what it held before, the staged files
-// included.
-void ReplaceAll(FileSystem& files, Crypto& crypto, const std::vector<Replacement>& replacements);
+// already placed are taken out again, every old file goes back to its name, and the failed step
+// is returned: the folder then holds what it held before, the staged files included.
+std::optional<ReplacementFailed> ReplaceAll(FileSystem& files, Crypto& crypto,
+                                            const std::vector<Replacement>& replacements);
 
 }  // namespace vi

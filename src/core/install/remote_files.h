@@ -18,19 +18,18 @@ class RemoteFiles {
 
   virtual ~RemoteFiles() = default;
 
-  // Opens the connection and logs in; throws InstallerError on every failure and is then
-  // not connected.
-  virtual void Connect(const ServerSettings& server) = 0;
+  // Opens the connection and logs in; after a failure it is not connected.
+  virtual Status Connect(const ServerSettings& server) = 0;
   virtual bool Connected() = 0;
-  virtual void ChangeDir(const std::u16string& path) = 0;
-  virtual void SetBinary() = 0;
-  // Streams a whole file into `sink`; throws InstallerError when the transfer fails or is not
-  // complete, or was cancelled.
-  virtual void Retrieve(const std::u16string& remotePath, ByteSink& sink,
-                        const Progress& progress) = 0;
-  // Says goodbye and closes the connection; closed afterwards also when it throws. Nothing
+  virtual Status ChangeDir(const std::u16string& path) = 0;
+  virtual Status SetBinary() = 0;
+  // Streams a whole file into `sink`; fails when the transfer fails or is not complete, or was
+  // cancelled.
+  virtual Status Retrieve(const std::u16string& remotePath, ByteSink& sink,
+                          const Progress& progress) = 0;
+  // Says goodbye and closes the connection; closed afterwards also when it fails. Nothing
   // happens when not connected.
-  virtual void Disconnect() = 0;
+  virtual Status Disconnect() = 0;
 };
 
 }  // namespace vi

@@ -43,7 +43,7 @@ class RunView : public CopyHost, public ProgramShell {
   virtual void AppendLogLine(std::u16string line) = 0;
   virtual bool DesktopBoxChecked() = 0;
   // Puts the product's link for the folder field's folder on the desktop.
-  virtual void CreateProductShortcut() = 0;
+  virtual Status CreateProductShortcut() = 0;
   // The stop message of the current language in a plain message box.
   virtual void ShowStopMessage() = 0;
   virtual void ShowProgress(RunProgress progress) = 0;

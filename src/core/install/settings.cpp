@@ -13,8 +13,8 @@ namespace {
 
 constexpr std::u16string_view kPrefix = u"Installationseinstellungen: ";
 
-[[noreturn]] void Refuse(std::u16string_view what) {
-  throw InstallerError(std::u16string(kPrefix) + std::u16string(what));
+InstallerError Refuse(std::u16string_view what) {
+  return InstallerError(std::u16string(kPrefix) + std::u16string(what));
 }
 
 std::u16string EntryName(std::string_view section, std::string_view key) {
@@ -39,7 +39,7 @@ struct Entry {
 };
 
 // The entries of an INI text, in order; comments and blank lines skipped.
-std::vector<Entry> ReadEntries(std::string_view text) {
+Result<std::vector<Entry>> ReadEntries(std::string_view text) {
   if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
   std::vector<Entry> entries;
   std::string section;
@@ -54,7 +54,7 @@ std::vector<Entry> ReadEntries(std::string_view text) {
     }
     const std::size_t equals = line.find('=');
     if (equals == std::string_view::npos || Trim(line.substr(0, equals)).empty()) {
-      Refuse(u"Zeile " + Decimal(lineNumber) + u" ist kein Eintrag der Form Name=Wert.");
+      return Refuse(u"Zeile " + Decimal(lineNumber) + u" ist kein Eintrag der Form Name=Wert.");
     }
     entries.push_back({section, std::string(Trim(line.substr(0, equals))),
                        std::string(Trim(line.substr(equals + 1)))});
@@ -62,13 +62,11 @@ std::vector<Entry> ReadEntries(std::string_view text) {
   return entries;
 }
 
-void RefuseControlCharacters(const Entry& entry) {
-  if (entry.value.find_first_of(std::string_view("\r\n\0", 3)) != std::string::npos) {
-    Refuse(EntryName(entry.section, entry.key) + u" enthält ein unzulässiges Steuerzeichen.");
-  }
+bool HasControlCharacters(const Entry& entry) {
+  return entry.value.find_first_of(std::string_view("\r\n\0", 3)) != std::string::npos;
 }
 
-std::uint16_t ParsePort(const Entry& entry) {
+Result<std::uint16_t> ParsePort(const Entry& entry) {
   unsigned long port = 0;
   bool valid = !entry.value.empty() && entry.value.size() <= 5;
   for (char c : entry.value) {
@@ -76,40 +74,47 @@ std::uint16_t ParsePort(const Entry& entry) {
     port = port * 10 + static_cast<unsigned long>(c - '0');
   }
   if (!valid || port == 0 || port > 65535) {
-    Refuse(EntryName(entry.section, entry.key) + u" ist keine Portnummer von 1 bis 65535.");
+    return Refuse(EntryName(entry.section, entry.key) + u" ist keine Portnummer von 1 bis 65535.");
   }
   return static_cast<std::uint16_t>(port);
 }
 
-P256PublicKey ParsePublicKey(const Entry& entry) {
+Result<P256PublicKey> ParsePublicKey(const Entry& entry) {
   const std::optional<std::string> der = DecodeBase64(entry.value);
-  if (!der) Refuse(EntryName(entry.section, entry.key) + u" ist kein Base64-Text.");
-  try {
-    return ParseP256PublicKey(*der);
-  } catch (const InstallerError& error) {
-    Refuse(EntryName(entry.section, entry.key) + u": " + error.message());
-  }
+  if (!der) return Refuse(EntryName(entry.section, entry.key) + u" ist kein Base64-Text.");
+  Result<P256PublicKey> key = ParseP256PublicKey(*der);
+  if (!key) return Refuse(EntryName(entry.section, entry.key) + u": " + key.error().message());
+  return key;
 }
 
-InstallerSettings SettingsOf(const std::vector<Entry>& entries) {
+Result<InstallerSettings> SettingsOf(const std::vector<Entry>& entries) {
   InstallerSettings settings;
   std::optional<std::string> host, user, password;
   std::optional<P256PublicKey> key;
   for (const Entry& entry : entries) {
-    RefuseControlCharacters(entry);
+    if (HasControlCharacters(entry)) {
+      return Refuse(EntryName(entry.section, entry.key) +
+                    u" enthält ein unzulässiges Steuerzeichen.");
+    }
     if (entry.section == "Server") {
       if (entry.key == "FtpHost") host = entry.value;
       if (entry.key == "FtpUser") user = entry.value;
       if (entry.key == "FtpPassword") password = entry.value;
-      if (entry.key == "FtpPort") settings.server.port = ParsePort(entry);
+      if (entry.key == "FtpPort") {
+        const Result<std::uint16_t> port = ParsePort(entry);
+        if (!port) return port.error();
+        settings.server.port = *port;
+      }
     } else if (entry.section == "Trust" && entry.key == "PublicKey") {
-      key = ParsePublicKey(entry);
+      const Result<P256PublicKey> parsed = ParsePublicKey(entry);
+      if (!parsed) return parsed.error();
+      key = *parsed;
     }
   }
-  if (!host || host->empty()) Refuse(u"[Server] FtpHost fehlt.");
+  if (!host || host->empty()) return Refuse(u"[Server] FtpHost fehlt.");
   if (!user || user->empty()) user = std::string(kDefaultFtpUser);
-  if (!password) Refuse(u"[Server] FtpPassword fehlt.");
-  if (!key) Refuse(u"[Trust] PublicKey fehlt.");
+  if (!password) return Refuse(u"[Server] FtpPassword fehlt.");
+  if (!key) return Refuse(u"[Trust] PublicKey fehlt.");
   settings.server.host = std::move(*host);
   settings.server.user = std::move(*user);
   settings.server.password = std::move(*password);
@@ -119,26 +124,34 @@ InstallerSettings SettingsOf(const std::vector<Entry>& entries) {
 
 }  // namespace
 
-InstallerSettings ParseSettings(std::string_view text) { return SettingsOf(ReadEntries(text)); }
+Result<InstallerSettings> ParseSettings(std::string_view text) {
+  const Result<std::vector<Entry>> entries = ReadEntries(text);
+  if (!entries) return entries.error();
+  return SettingsOf(*entries);
+}
 
-InstallerSettings LoadSettings(FileSystem& files, const Path& besideProgram,
-                               std::optional<std::string_view> builtIn) {
-  if (!builtIn) throw InstallerError(u"Das Programm enthält keine Installationseinstellungen.");
-  std::vector<Entry> entries = ReadEntries(*builtIn);
+Result<InstallerSettings> LoadSettings(FileSystem& files, const Path& besideProgram,
+                                       std::optional<std::string_view> builtIn) {
+  if (!builtIn) return InstallerError(u"Das Programm enthält keine Installationseinstellungen.");
+  Result<std::vector<Entry>> entries = ReadEntries(*builtIn);
+  if (!entries) return entries.error();
   std::string text;
   switch (files.ReadAll(besideProgram, text)) {
-    case ReadResult::Ok:
-      for (Entry& entry : ReadEntries(text)) {
-        if (entry.section == "Server") entries.push_back(std::move(entry));
+    case ReadResult::Ok: {
+      Result<std::vector<Entry>> beside = ReadEntries(text);
+      if (!beside) return beside.error();
+      for (Entry& entry : *beside) {
+        if (entry.section == "Server") entries->push_back(std::move(entry));
       }
       break;
+    }
     case ReadResult::Unreadable:
-      throw InstallerError(u"Die Einstellungsdatei " + besideProgram +
-                           u" kann nicht gelesen werden.");
+      return InstallerError(u"Die Einstellungsdatei " + besideProgram +
+                            u" kann nicht gelesen werden.");
     case ReadResult::Missing:
       break;
   }
-  return SettingsOf(entries);
+  return SettingsOf(*entries);
 }
 
 }  // namespace vi

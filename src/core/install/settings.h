@@ -36,15 +36,15 @@ struct InstallerSettings {
 // The FTP user when the settings name none.
 inline constexpr std::string_view kDefaultFtpUser = "files";
 
-// The settings of an INI text (a UTF-8 byte-order mark is allowed). Throws InstallerError
-// naming the first entry that is missing or unusable; the message never holds a value.
-InstallerSettings ParseSettings(std::string_view text);
+// The settings of an INI text (a UTF-8 byte-order mark is allowed). Fails naming the first entry
+// that is missing or unusable; the message never holds a value.
+Result<InstallerSettings> ParseSettings(std::string_view text);
 
 // The settings built into the program, with the [Server] entries of the settings file beside
 // it when there is one; every other entry of that file is ignored, so whoever can put a file
-// beside the program cannot change whose signature is trusted. Throws InstallerError when there
-// are no built-in settings or the result is unusable.
-InstallerSettings LoadSettings(FileSystem& files, const Path& besideProgram,
-                               std::optional<std::string_view> builtIn);
+// beside the program cannot change whose signature is trusted. Fails when there are no built-in
+// settings or the result is unusable.
+Result<InstallerSettings> LoadSettings(FileSystem& files, const Path& besideProgram,
+                                       std::optional<std::string_view> builtIn);
 
 }  // namespace vi

@@ -4,9 +4,11 @@
 
 namespace vi {
 
-Path UnguessableName(Crypto& crypto, const Path& name, std::u16string_view suffix) {
+Result<Path> UnguessableName(Crypto& crypto, const Path& name, std::u16string_view suffix) {
   std::uint8_t random[16];
-  crypto.RandomBytes(random, sizeof random);
+  if (Status drawn = crypto.RandomBytes(random, sizeof random); !drawn) {
+    return std::move(drawn).error();
+  }
   static constexpr char16_t kHex[] = u"0123456789abcdef";
   Path result = name + u".";
   for (std::uint8_t byte : random) {
@@ -16,35 +18,56 @@ Path UnguessableName(Crypto& crypto, const Path& name, std::u16string_view suffi
   return result + std::u16string(suffix);
 }
 
-StagingFile::StagingFile(FileSystem& files, Crypto& crypto, const Path& destination)
-    : files_(files),
-      crypto_(crypto),
-      path_(UnguessableName(crypto, destination, u".staged")),
-      file_(files.CreateNew(path_)),
-      digest_(crypto.StartSha256()) {}
+Result<std::unique_ptr<StagingFile>> StagingFile::Create(FileSystem& files, Crypto& crypto,
+                                                         const Path& destination) {
+  Result<Path> path = UnguessableName(crypto, destination, u".staged");
+  if (!path) return path.error();
+  std::unique_ptr<StagingFile> staging(new StagingFile(files, crypto, std::move(*path)));
+  if (Status started = staging->Start(); !started) return std::move(started).error();
+  return staging;
+}
+
+StagingFile::StagingFile(FileSystem& files, Crypto& crypto, Path path)
+    : files_(files), crypto_(crypto), path_(std::move(path)) {}
 
 StagingFile::~StagingFile() {
+  // Nothing was created when the name was taken.
+  const bool created = file_ != nullptr || digest_ != nullptr;
   file_.reset();
-  if (!path_.empty()) files_.Remove(path_);
+  if (created && !path_.empty()) files_.Remove(path_);
 }
 
-void StagingFile::Write(const char* data, std::size_t size) {
-  if (file_->Write(data, size) != size) {
-    throw InstallerError(u"Auf dem Datenträger ist nicht genügend Speicherplatz.");
+Status StagingFile::Start() {
+  Result<std::unique_ptr<File>> file = files_.CreateNew(path_);
+  if (!file) return file.error();
+  file_ = std::move(*file);
+  Result<std::unique_ptr<Sha256Stream>> digest = crypto_.StartSha256();
+  if (!digest) return digest.error();
+  digest_ = std::move(*digest);
+  return {};
+}
+
+Status StagingFile::Write(const char* data, std::size_t size) {
+  const Result<std::size_t> written = file_->Write(data, size);
+  if (!written) return written.error();
+  if (*written != size) {
+    return InstallerError(u"Auf dem Datenträger ist nicht genügend Speicherplatz.");
   }
   digest_->Add(data, size);
+  return {};
 }
 
-void StagingFile::Rewind() {
+Status StagingFile::Rewind() {
   file_.reset();
+  digest_.reset();
   files_.Remove(path_);
-  file_ = files_.CreateNew(path_);
-  digest_ = crypto_.StartSha256();
+  return Start();
 }
 
-Sha256Digest StagingFile::Complete() {
-  file_->Flush();
+Result<Sha256Digest> StagingFile::Complete() {
+  const Status flushed = file_->Flush();
   file_.reset();
+  if (!flushed) return flushed.error();
   return digest_->Finish();
 }
 

@@ -12,28 +12,33 @@
 namespace vi {
 
 // A name beside `name` for a file of our own: name + "." + 32 random hex digits + `suffix`.
-Path UnguessableName(Crypto& crypto, const Path& name, std::u16string_view suffix);
+Result<Path> UnguessableName(Crypto& crypto, const Path& name, std::u16string_view suffix);
 
 class StagingFile : public ByteSink {
  public:
-  // Creates the file beside `destination`; throws InstallerError when that fails.
-  StagingFile(FileSystem& files, Crypto& crypto, const Path& destination);
+  // Creates the file beside `destination`.
+  static Result<std::unique_ptr<StagingFile>> Create(FileSystem& files, Crypto& crypto,
+                                                     const Path& destination);
   StagingFile(const StagingFile&) = delete;
   StagingFile& operator=(const StagingFile&) = delete;
   ~StagingFile() override;
 
   // Takes the next bytes of the file, in order; a transfer that resumes goes on writing here.
-  void Write(const char* data, std::size_t size) override;
+  Status Write(const char* data, std::size_t size) override;
   // Starts the file over, empty, under the same name (the server could not resume).
-  void Rewind() override;
+  Status Rewind() override;
   // Puts the bytes on the medium, closes the file and returns the digest of every byte taken.
-  Sha256Digest Complete();
+  Result<Sha256Digest> Complete();
 
   const Path& path() const { return path_; }
   // The file now lives elsewhere (it was moved into place): nothing to remove.
   void Release() { path_.clear(); }
 
  private:
+  StagingFile(FileSystem& files, Crypto& crypto, Path path);
+  // Creates the file and starts its digest.
+  Status Start();
+
   FileSystem& files_;
   Crypto& crypto_;
   Path path_;

@@ -18,30 +18,30 @@ std::u16string Seconds(milliseconds limit) {
 
 }  // namespace
 
-NetworkError NetworkError::HostNotFound(std::string_view host) {
-  return {NetFailure::HostNotFound, u"Rechner nicht gefunden: " + Utf8ToUtf16(host)};
+InstallerError NetworkError::HostNotFound(std::string_view host) {
+  return {u"Rechner nicht gefunden: " + Utf8ToUtf16(host), NetFailure::HostNotFound};
 }
 
-NetworkError NetworkError::Refused() { return {NetFailure::Refused, u"Verbindung abgelehnt."}; }
+InstallerError NetworkError::Refused() { return {u"Verbindung abgelehnt.", NetFailure::Refused}; }
 
-NetworkError NetworkError::ConnectTimeout(milliseconds limit) {
-  return {NetFailure::ConnectTimeout,
-          u"Zeitüberschreitung: keine Verbindung innerhalb von " + Seconds(limit) + u"."};
+InstallerError NetworkError::ConnectTimeout(milliseconds limit) {
+  return {u"Zeitüberschreitung: keine Verbindung innerhalb von " + Seconds(limit) + u".",
+          NetFailure::ConnectTimeout};
 }
 
-NetworkError NetworkError::IdleTimeout(milliseconds limit) {
-  return {NetFailure::IdleTimeout,
-          u"Zeitüberschreitung: der Server hat " + Seconds(limit) + u" lang nicht geantwortet."};
+InstallerError NetworkError::IdleTimeout(milliseconds limit) {
+  return {u"Zeitüberschreitung: der Server hat " + Seconds(limit) + u" lang nicht geantwortet.",
+          NetFailure::IdleTimeout};
 }
 
-NetworkError NetworkError::Reset() {
-  return {NetFailure::Reset, u"Die Verbindung wurde von der Gegenseite getrennt."};
+InstallerError NetworkError::Reset() {
+  return {u"Die Verbindung wurde von der Gegenseite getrennt.", NetFailure::Reset};
 }
 
-NetworkError NetworkError::Cancelled() { return {NetFailure::Cancelled, u"Abgebrochen."}; }
+InstallerError NetworkError::Cancelled() { return {u"Abgebrochen.", NetFailure::Cancelled}; }
 
-NetworkError NetworkError::System(int code) {
-  return {NetFailure::System, u"Netzwerkfehler " + Decimal(code) + u"."};
+InstallerError NetworkError::System(int code) {
+  return {u"Netzwerkfehler " + Decimal(code) + u".", NetFailure::System};
 }
 
 }  // namespace vi

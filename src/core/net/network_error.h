@@ -9,7 +9,7 @@
 
 namespace vi {
 
-enum class NetFailure {
+enum class NetFailure : int {
   HostNotFound,
   Refused,
   ConnectTimeout,
@@ -19,24 +19,21 @@ enum class NetFailure {
   System
 };
 
-class NetworkError : public InstallerError {
- public:
-  static NetworkError HostNotFound(std::string_view host);
-  static NetworkError Refused();
-  static NetworkError ConnectTimeout(milliseconds limit);
-  static NetworkError IdleTimeout(milliseconds limit);
-  static NetworkError Reset();
-  static NetworkError Cancelled();
+// The failures, each with its message.
+struct NetworkError {
+  static InstallerError HostNotFound(std::string_view host);
+  static InstallerError Refused();
+  static InstallerError ConnectTimeout(milliseconds limit);
+  static InstallerError IdleTimeout(milliseconds limit);
+  static InstallerError Reset();
+  static InstallerError Cancelled();
   // Any other failure, with the operating system's error number.
-  static NetworkError System(int code);
-
-  NetFailure failure() const noexcept { return failure_; }
-
- private:
-  NetworkError(NetFailure failure, std::u16string message)
-      : InstallerError(std::move(message)), failure_(failure) {}
-
-  NetFailure failure_;
+  static InstallerError System(int code);
 };
+
+// True for the failure that a cancel caused.
+inline bool IsCancel(const InstallerError& error) {
+  return error.netFailure() == NetFailure::Cancelled;
+}
 
 }  // namespace vi

@@ -1,6 +1,6 @@
 #pragma once
 // The TCP service the core asks of the operating system: connecting by host name, sending and
-// receiving with time limits. Failures throw NetworkError (network_error.h).
+// receiving with time limits. Failures come as NetworkError's values (network_error.h).
 
 #include <chrono>
 #include <cstddef>
@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/error.h"
 #include "core/net/cancel_token.h"
 
 namespace vi {
@@ -24,10 +25,10 @@ class TcpConnection {
   virtual ~TcpConnection() = default;
 
   // Sends every byte; fails when the peer takes none of them for `idle`.
-  virtual void SendAll(std::string_view bytes, milliseconds idle) = 0;
+  virtual Status SendAll(std::string_view bytes, milliseconds idle) = 0;
   // Waits up to `idle` for bytes and returns how many arrived (at most `capacity`), or 0 once
   // the peer has closed its side.
-  virtual std::size_t Receive(char* buffer, std::size_t capacity, milliseconds idle) = 0;
+  virtual Result<std::size_t> Receive(char* buffer, std::size_t capacity, milliseconds idle) = 0;
   // The peer's numeric address, such as "127.0.0.1" or "::1".
   virtual std::string PeerAddress() const = 0;
 };
@@ -37,11 +38,12 @@ class Network {
   virtual ~Network() = default;
 
   // Resolves `host` (a name or a numeric address, UTF-8) and connects to the first of its
-  // addresses that accepts, all within `timeout`. The connection's waits end early, with a
-  // NetworkError, once `cancel` (when given; it must outlive the connection) is set.
-  virtual std::unique_ptr<TcpConnection> Connect(std::string_view host, std::uint16_t port,
-                                                 milliseconds timeout,
-                                                 const CancelToken* cancel) = 0;
+  // addresses that accepts, all within `timeout`. The connection's waits end early, failing
+  // with NetworkError::Cancelled, once `cancel` (when given; it must outlive the connection) is
+  // set.
+  virtual Result<std::unique_ptr<TcpConnection>> Connect(std::string_view host, std::uint16_t port,
+                                                         milliseconds timeout,
+                                                         const CancelToken* cancel) = 0;
 };
 
 }  // namespace vi

@@ -34,7 +34,7 @@ class RecordedRunView : public RunView {
   void AddLogLine(std::u16string line) override;
   void AppendLogLine(std::u16string line) override;
   bool DesktopBoxChecked() override { return window_.DesktopBoxChecked(); }
-  void CreateProductShortcut() override { window_.CreateProductShortcut(); }
+  Status CreateProductShortcut() override { return window_.CreateProductShortcut(); }
   void ShowStopMessage() override { window_.ShowStopMessage(); }
   void ShowProgress(RunProgress progress) override { window_.ShowProgress(std::move(progress)); }
   void CloseWindow() override { window_.CloseWindow(); }

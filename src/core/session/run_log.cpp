@@ -74,41 +74,35 @@ std::string RunLog::Line(std::u16string_view text) const {
 }
 
 void RunLog::Write(std::u16string_view text) {
-  try {
-    const std::lock_guard lock(lock_);
-    if (failed_) return;
-    const std::string stamp = TimeStamp(files_.Now());
-    std::string bytes;
-    std::size_t start = 0;
-    do {
-      std::size_t end = text.find(u'\n', start);
-      if (end == std::u16string_view::npos) end = text.size();
-      std::u16string_view part = text.substr(start, end - start);
-      if (part.ends_with(u'\r')) part.remove_suffix(1);
-      bytes += stamp + Line(part) + "\r\n";
-      start = end + 1;
-    } while (start < text.size());
-    if (file_) {
-      WriteToFile(bytes);
-    } else {
-      pending_ += bytes;
-    }
-  } catch (...) {
-    // Out of memory or a clock that failed: the line is lost, the installation goes on.
+  const std::lock_guard lock(lock_);
+  if (failed_) return;
+  const std::string stamp = TimeStamp(files_.Now());
+  std::string bytes;
+  std::size_t start = 0;
+  do {
+    std::size_t end = text.find(u'\n', start);
+    if (end == std::u16string_view::npos) end = text.size();
+    std::u16string_view part = text.substr(start, end - start);
+    if (part.ends_with(u'\r')) part.remove_suffix(1);
+    bytes += stamp + Line(part) + "\r\n";
+    start = end + 1;
+  } while (start < text.size());
+  if (file_) {
+    WriteToFile(bytes);
+  } else {
+    pending_ += bytes;
   }
 }
 
 bool RunLog::Open(const Path& path) {
   const std::lock_guard lock(lock_);
-  try {
-    if (files_.Exists(path)) files_.Replace(path, PreviousLogPath(path));
-  } catch (...) {
-    // The previous log stays where it is and is overwritten.
-  }
-  try {
-    file_ = files_.Create(path);
+  // When the previous log cannot be kept, it stays where it is and is overwritten.
+  if (files_.Exists(path)) static_cast<void>(files_.Replace(path, PreviousLogPath(path)));
+  Result<std::unique_ptr<File>> file = files_.Create(path);
+  if (file) {
+    file_ = std::move(*file);
     WriteToFile(std::string(kUtf8Mark) + pending_);
-  } catch (...) {
+  } else {
     failed_ = true;
   }
   pending_.clear();
@@ -116,10 +110,8 @@ bool RunLog::Open(const Path& path) {
 }
 
 void RunLog::WriteToFile(const std::string& bytes) {
-  try {
-    if (file_->Write(bytes.data(), bytes.size()) == bytes.size()) return;
-  } catch (...) {
-  }
+  const Result<std::size_t> written = file_->Write(bytes.data(), bytes.size());
+  if (written && *written == bytes.size()) return;
   failed_ = true;
   file_.reset();
 }

@@ -4,17 +4,20 @@
 #include "core/text/convert.h"
 
 namespace vi {
-void MakeTargetFolder(const Path& folder, FileSystem& files) {
+Status MakeTargetFolder(const Path& folder, FileSystem& files) {
   Path path = folder;
   while (path.size() > 1 && path.back() == u'\\') path.pop_back();
-  if (path.empty() || files.IsDirectory(path)) return;
+  if (path.empty() || files.IsDirectory(path)) return {};
   const std::size_t parent = path.find_last_of(u'\\');
-  if (parent != Path::npos && parent > 0) MakeTargetFolder(path.substr(0, parent), files);
+  if (parent != Path::npos && parent > 0) {
+    if (Status made = MakeTargetFolder(path.substr(0, parent), files); !made) return made;
+  }
   const DirectoryResult result = files.MakeDirectory(path);
   if (!files.IsDirectory(path)) {  // a file of that name counts as "exists" too
-    throw InstallerError(u"Der Zielordner kann nicht angelegt werden: " + path + u" (" +
-                         Decimal(result.systemError) + u")");
+    return InstallerError(u"Der Zielordner kann nicht angelegt werden: " + path + u" (" +
+                          Decimal(result.systemError) + u")");
   }
+  return {};
 }
 
 }  // namespace vi

@@ -17,41 +17,41 @@ std::optional<std::uint8_t> HexDigit(char c) {
   return std::nullopt;
 }
 
-[[noreturn]] void RefuseLine(int number, std::u16string_view why) {
-  throw InstallerError(u"Die Dateiliste ist fehlerhaft, Zeile " + Decimal(number) + u": " +
-                       std::u16string(why));
+InstallerError RefuseLine(int number, std::u16string_view why) {
+  return InstallerError(u"Die Dateiliste ist fehlerhaft, Zeile " + Decimal(number) + u": " +
+                        std::u16string(why));
 }
 
 }  // namespace
 
-ChecksumList ParseChecksumList(std::string_view text) {
-  if (text.size() > kMaxChecksumList) throw InstallerError(u"Die Dateiliste ist zu groß.");
+Result<ChecksumList> ParseChecksumList(std::string_view text) {
+  if (text.size() > kMaxChecksumList) return InstallerError(u"Die Dateiliste ist zu groß.");
   ChecksumList list;
   int number = 0;
   while (!text.empty()) {
     const std::string_view line = TakeLine(text);
     ++number;
     if (line.empty()) continue;
-    if (line.size() > kMaxChecksumLine) RefuseLine(number, u"zu lang.");
+    if (line.size() > kMaxChecksumLine) return RefuseLine(number, u"zu lang.");
     Sha256Digest digest{};
     for (std::size_t i = 0; i < 64; ++i) {
       const auto digit = i < line.size() ? HexDigit(line[i]) : std::nullopt;
-      if (!digit) RefuseLine(number, u"keine Prüfsumme aus 64 Hexadezimalziffern.");
+      if (!digit) return RefuseLine(number, u"keine Prüfsumme aus 64 Hexadezimalziffern.");
       digest[i / 2] = static_cast<std::uint8_t>(digest[i / 2] << 4 | *digit);
     }
     if (line.size() < 67 || line[64] != ' ' || (line[65] != ' ' && line[65] != '*')) {
-      RefuseLine(number, u"nach der Prüfsumme fehlt der Dateiname.");
+      return RefuseLine(number, u"nach der Prüfsumme fehlt der Dateiname.");
     }
     const std::string_view name = line.substr(66);
     // No file name holds a control character; a CR could pass for part of a line end.
     if (std::ranges::any_of(name, [](char c) { return static_cast<std::uint8_t>(c) < 0x20; })) {
-      RefuseLine(number, u"der Dateiname enthält ein Steuerzeichen.");
+      return RefuseLine(number, u"der Dateiname enthält ein Steuerzeichen.");
     }
     if (!list.emplace(name, digest).second) {
-      RefuseLine(number, u"die Datei ist zweimal aufgeführt.");
+      return RefuseLine(number, u"die Datei ist zweimal aufgeführt.");
     }
   }
-  if (list.empty()) throw InstallerError(u"Die Dateiliste ist leer.");
+  if (list.empty()) return InstallerError(u"Die Dateiliste ist leer.");
   return list;
 }
 

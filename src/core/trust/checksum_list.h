@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/error.h"
 #include "core/trust/crypto.h"
 
 namespace vi {
@@ -20,9 +21,8 @@ inline constexpr std::size_t kMaxChecksumList = 64 * 1024;
 inline constexpr std::size_t kMaxChecksumLine = 64 + 2 + 255;
 
 // The entries of a list: LF or CRLF line ends, blank lines skipped, hex digits in either case.
-// Throws InstallerError naming the first fault: a list over kMaxChecksumList, a line that is
-// too long or not of the form above, a name with a control character, a name listed twice, or
-// no entry at all.
-ChecksumList ParseChecksumList(std::string_view text);
+// Fails naming the first fault: a list over kMaxChecksumList, a line that is too long or not of
+// the form above, a name with a control character, a name listed twice, or no entry at all.
+Result<ChecksumList> ParseChecksumList(std::string_view text);
 
 }  // namespace vi

@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "core/error.h"
+
 namespace vi {
 
 using Sha256Digest = std::array<std::uint8_t, 32>;
@@ -35,12 +37,12 @@ class Sha256Stream {
 class Crypto {
  public:
   virtual ~Crypto() = default;
-  virtual std::unique_ptr<Sha256Stream> StartSha256() = 0;
+  virtual Result<std::unique_ptr<Sha256Stream>> StartSha256() = 0;
   // True when `signature` is the key's ECDSA signature of SHA-256(message).
   virtual bool VerifyP256(const P256PublicKey& key, const P256Signature& signature,
                           std::string_view message) = 0;
-  // Bytes from the system's cryptographic random source; throws InstallerError when it fails.
-  virtual void RandomBytes(std::uint8_t* buffer, std::size_t size) = 0;
+  // Bytes from the system's cryptographic random source.
+  virtual Status RandomBytes(std::uint8_t* buffer, std::size_t size) = 0;
 };
 
 // Lower-case hex of a digest.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 
 #include "core/error.h"
 
@@ -17,73 +18,82 @@ constexpr std::uint8_t kObjectId = 0x06;
 constexpr std::string_view kEcPublicKey("\x2a\x86\x48\xce\x3d\x02\x01", 7);
 constexpr std::string_view kPrime256v1("\x2a\x86\x48\xce\x3d\x03\x01\x07", 8);
 
-[[noreturn]] void Refuse(std::u16string_view what) { throw InstallerError(std::u16string(what)); }
+InstallerError Refuse(std::u16string_view what) { return InstallerError(std::u16string(what)); }
 
-// Reads one element of the expected tag from the front of `input` and returns its content.
-// Lengths in short form or in one or two bytes of long form, as small structures need.
-std::string_view Take(std::string_view& input, std::uint8_t tag, std::u16string_view what) {
-  if (input.size() < 2 || static_cast<std::uint8_t>(input[0]) != tag) Refuse(what);
+// Reads one element of the expected tag from the front of `input` and returns its content;
+// nothing when the input holds no such element. Lengths in short form or in one or two bytes of
+// long form, as small structures need.
+std::optional<std::string_view> Take(std::string_view& input, std::uint8_t tag) {
+  if (input.size() < 2 || static_cast<std::uint8_t>(input[0]) != tag) return std::nullopt;
   std::size_t length = static_cast<std::uint8_t>(input[1]);
   std::size_t header = 2;
   if (length >= 0x80) {
     const std::size_t bytes = length & 0x7f;
-    if (bytes == 0 || bytes > 2 || input.size() < 2 + bytes) Refuse(what);
+    if (bytes == 0 || bytes > 2 || input.size() < 2 + bytes) return std::nullopt;
     length = 0;
     for (std::size_t i = 0; i < bytes; ++i) {
       length = length << 8 | static_cast<std::uint8_t>(input[2 + i]);
     }
     // DER: the shortest form only.
-    if (length < 0x80 || (bytes == 2 && length < 0x100)) Refuse(what);
+    if (length < 0x80 || (bytes == 2 && length < 0x100)) return std::nullopt;
     header += bytes;
   }
-  if (input.size() - header < length) Refuse(what);
+  if (input.size() - header < length) return std::nullopt;
   const std::string_view content = input.substr(header, length);
   input.remove_prefix(header + length);
   return content;
 }
 
-void CopyInteger(std::string_view content, std::uint8_t* out32) {
-  constexpr std::u16string_view kBad = u"Die Signatur hat keine gültige ECDSA-Form.";
-  if (content.empty() || static_cast<std::uint8_t>(content[0]) & 0x80) Refuse(kBad);
+// False when the content is no positive number of at most 256 bits in strict DER.
+bool CopyInteger(std::string_view content, std::uint8_t* out32) {
+  if (content.empty() || static_cast<std::uint8_t>(content[0]) & 0x80) return false;
   if (content[0] == 0) {
     // A leading zero only where the next byte would read as a sign.
-    if (content.size() == 1 || !(static_cast<std::uint8_t>(content[1]) & 0x80)) Refuse(kBad);
+    if (content.size() == 1 || !(static_cast<std::uint8_t>(content[1]) & 0x80)) return false;
     content.remove_prefix(1);
   }
-  if (content.size() > 32) Refuse(kBad);
+  if (content.size() > 32) return false;
   std::copy(content.begin(), content.end(), out32 + (32 - content.size()));
+  return true;
 }
 
 }  // namespace
 
-P256PublicKey ParseP256PublicKey(std::string_view der) {
+Result<P256PublicKey> ParseP256PublicKey(std::string_view der) {
   constexpr std::u16string_view kBad = u"Der öffentliche Schlüssel hat keine gültige Form.";
   std::string_view rest = der;
-  std::string_view info = Take(rest, kSequence, kBad);
-  if (!rest.empty()) Refuse(kBad);
-  std::string_view algorithm = Take(info, kSequence, kBad);
-  if (Take(algorithm, kObjectId, kBad) != kEcPublicKey) {
-    Refuse(u"Der öffentliche Schlüssel ist kein EC-Schlüssel.");
+  std::optional<std::string_view> info = Take(rest, kSequence);
+  if (!info || !rest.empty()) return Refuse(kBad);
+  std::optional<std::string_view> algorithm = Take(*info, kSequence);
+  if (!algorithm) return Refuse(kBad);
+  const std::optional<std::string_view> type = Take(*algorithm, kObjectId);
+  if (!type) return Refuse(kBad);
+  if (*type != kEcPublicKey) return Refuse(u"Der öffentliche Schlüssel ist kein EC-Schlüssel.");
+  const std::optional<std::string_view> curve = Take(*algorithm, kObjectId);
+  if (!curve) return Refuse(kBad);
+  if (*curve != kPrime256v1 || !algorithm->empty()) {
+    return Refuse(u"Der öffentliche Schlüssel liegt nicht auf der Kurve P-256.");
   }
-  if (Take(algorithm, kObjectId, kBad) != kPrime256v1 || !algorithm.empty()) {
-    Refuse(u"Der öffentliche Schlüssel liegt nicht auf der Kurve P-256.");
+  const std::optional<std::string_view> point = Take(*info, kBitString);
+  if (!point || !info->empty() || point->size() != 66 || (*point)[0] != 0 || (*point)[1] != 4) {
+    return Refuse(kBad);
   }
-  const std::string_view point = Take(info, kBitString, kBad);
-  if (!info.empty() || point.size() != 66 || point[0] != 0 || point[1] != 4) Refuse(kBad);
   P256PublicKey key;
-  std::copy(point.begin() + 2, point.end(), key.xy.begin());
+  std::copy(point->begin() + 2, point->end(), key.xy.begin());
   return key;
 }
 
-P256Signature ParseP256Signature(std::string_view der) {
+Result<P256Signature> ParseP256Signature(std::string_view der) {
   constexpr std::u16string_view kBad = u"Die Signatur hat keine gültige ECDSA-Form.";
   std::string_view rest = der;
-  std::string_view sequence = Take(rest, kSequence, kBad);
-  if (!rest.empty()) Refuse(kBad);
+  std::optional<std::string_view> sequence = Take(rest, kSequence);
+  if (!sequence || !rest.empty()) return Refuse(kBad);
   P256Signature signature;
-  CopyInteger(Take(sequence, kInteger, kBad), signature.rs.data());
-  CopyInteger(Take(sequence, kInteger, kBad), signature.rs.data() + 32);
-  if (!sequence.empty()) Refuse(kBad);
+  for (std::uint8_t* half : {signature.rs.data(), signature.rs.data() + 32}) {
+    const std::optional<std::string_view> integer = Take(*sequence, kInteger);
+    if (!integer || !CopyInteger(*integer, half)) return Refuse(kBad);
+  }
+  if (!sequence->empty()) return Refuse(kBad);
   return signature;
 }
 

@@ -4,16 +4,17 @@
 
 #include <string_view>
 
+#include "core/error.h"
 #include "core/trust/crypto.h"
 
 namespace vi {
 
 // A SubjectPublicKeyInfo of an EC key on P-256 with an uncompressed point, and nothing after it.
-// Throws InstallerError naming what is wrong.
-P256PublicKey ParseP256PublicKey(std::string_view der);
+// Fails naming what is wrong.
+Result<P256PublicKey> ParseP256PublicKey(std::string_view der);
 
 // SEQUENCE { INTEGER r, INTEGER s } in strict DER, each a positive number of at most 256 bits,
-// and nothing after it. Throws InstallerError naming what is wrong.
-P256Signature ParseP256Signature(std::string_view der);
+// and nothing after it. Fails naming what is wrong.
+Result<P256Signature> ParseP256Signature(std::string_view der);
 
 }  // namespace vi

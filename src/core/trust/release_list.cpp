@@ -5,12 +5,14 @@
 
 namespace vi {
 
-ChecksumList VerifyReleaseList(Crypto& crypto, const P256PublicKey& vendorKey,
-                               std::string_view list, std::string_view signature) {
-  if (list.size() > kMaxChecksumList) throw InstallerError(u"Die Dateiliste ist zu groß.");
-  if (signature.size() > kMaxSignatureFile) throw InstallerError(u"Die Signatur ist zu groß.");
-  if (!crypto.VerifyP256(vendorKey, ParseP256Signature(signature), list)) {
-    throw InstallerError(u"Die Signatur der Dateiliste stimmt nicht.");
+Result<ChecksumList> VerifyReleaseList(Crypto& crypto, const P256PublicKey& vendorKey,
+                                       std::string_view list, std::string_view signature) {
+  if (list.size() > kMaxChecksumList) return InstallerError(u"Die Dateiliste ist zu groß.");
+  if (signature.size() > kMaxSignatureFile) return InstallerError(u"Die Signatur ist zu groß.");
+  const Result<P256Signature> parsed = ParseP256Signature(signature);
+  if (!parsed) return parsed.error();
+  if (!crypto.VerifyP256(vendorKey, *parsed, list)) {
+    return InstallerError(u"Die Signatur der Dateiliste stimmt nicht.");
   }
   return ParseChecksumList(list);
 }

@@ -14,8 +14,8 @@ inline constexpr std::u16string_view kSignatureFile = u"SHA256SUMS.sig";
 inline constexpr std::size_t kMaxSignatureFile = 256;
 
 // The entries of `list` once `signature` proves that the vendor's key signed exactly these
-// bytes. Throws InstallerError naming why the list is not taken.
-ChecksumList VerifyReleaseList(Crypto& crypto, const P256PublicKey& vendorKey,
-                               std::string_view list, std::string_view signature);
+// bytes. Fails naming why the list is not taken.
+Result<ChecksumList> VerifyReleaseList(Crypto& crypto, const P256PublicKey& vendorKey,
+                                       std::string_view list, std::string_view signature);
 
 }  // namespace vi

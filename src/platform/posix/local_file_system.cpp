@@ -19,7 +19,7 @@
 namespace vi {
 namespace {
 
-[[noreturn]] void ThrowErrno(int error) { throw InstallerError(Utf8ToUtf16(std::strerror(error))); }
+InstallerError ErrnoError(int error) { return InstallerError(Utf8ToUtf16(std::strerror(error))); }
 
 // Owns a file descriptor.
 class Descriptor {
@@ -41,34 +41,35 @@ class PosixFile : public File {
  public:
   explicit PosixFile(int fd) : fd_(fd) {}
 
-  std::size_t Read(char* buffer, std::size_t capacity) override {
+  Result<std::size_t> Read(char* buffer, std::size_t capacity) override {
     for (;;) {
       const ssize_t got = ::read(fd_.get(), buffer, capacity);
       if (got >= 0) return static_cast<std::size_t>(got);
-      if (errno != EINTR) ThrowErrno(errno);
+      if (errno != EINTR) return ErrnoError(errno);
     }
   }
 
-  std::size_t Write(const char* data, std::size_t size) override {
+  Result<std::size_t> Write(const char* data, std::size_t size) override {
     std::size_t done = 0;
     while (done < size) {
       const ssize_t put = ::write(fd_.get(), data + done, size - done);
       if (put < 0 && errno == EINTR) continue;
       if (put < 0 && errno == ENOSPC) break;
-      if (put < 0) ThrowErrno(errno);
+      if (put < 0) return ErrnoError(errno);
       done += static_cast<std::size_t>(put);
     }
     return done;
   }
 
-  std::int64_t Size() override {
+  Result<std::int64_t> Size() override {
     struct stat status {};
-    if (::fstat(fd_.get(), &status) != 0) ThrowErrno(errno);
-    return status.st_size;
+    if (::fstat(fd_.get(), &status) != 0) return ErrnoError(errno);
+    return static_cast<std::int64_t>(status.st_size);
   }
 
-  void Flush() override {
-    if (::fsync(fd_.get()) != 0) ThrowErrno(errno);
+  Status Flush() override {
+    if (::fsync(fd_.get()) != 0) return ErrnoError(errno);
+    return {};
   }
 
  private:
@@ -89,16 +90,16 @@ class PosixFileSystem : public FileSystem {
     return file;
   }
 
-  std::unique_ptr<File> Create(const Path& path) override {
+  Result<std::unique_ptr<File>> Create(const Path& path) override {
     const int fd = ::open(NativePath(path).c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (fd < 0) ThrowErrno(errno);
+    if (fd < 0) return ErrnoError(errno);
     return std::make_unique<PosixFile>(fd);
   }
 
-  std::unique_ptr<File> CreateNew(const Path& path) override {
+  Result<std::unique_ptr<File>> CreateNew(const Path& path) override {
     const int fd =
         ::open(NativePath(path).c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
-    if (fd < 0) ThrowErrno(errno);
+    if (fd < 0) return ErrnoError(errno);
     return std::make_unique<PosixFile>(fd);
   }
 
@@ -144,8 +145,9 @@ class PosixFileSystem : public FileSystem {
 
   bool Remove(const Path& path) override { return ::unlink(NativePath(path).c_str()) == 0; }
 
-  void Replace(const Path& from, const Path& to) override {
-    if (::rename(NativePath(from).c_str(), NativePath(to).c_str()) != 0) ThrowErrno(errno);
+  Status Replace(const Path& from, const Path& to) override {
+    if (::rename(NativePath(from).c_str(), NativePath(to).c_str()) != 0) return ErrnoError(errno);
+    return {};
   }
 
   // Open files never keep a file here from being renamed over: nothing holds one.

@@ -19,10 +19,10 @@ using Owned = std::unique_ptr<T, Freed<T, Free>>;
 
 class OpenSslSha256 : public Sha256Stream {
  public:
-  OpenSslSha256() : context_(EVP_MD_CTX_new()) {
-    if (!context_ || EVP_DigestInit_ex(context_.get(), EVP_sha256(), nullptr) != 1) {
-      throw InstallerError(u"SHA-256 ist nicht verfügbar.");
-    }
+  OpenSslSha256() : context_(EVP_MD_CTX_new()) {}
+  // False when the digest cannot be computed.
+  bool Started() {
+    return context_ && EVP_DigestInit_ex(context_.get(), EVP_sha256(), nullptr) == 1;
   }
   void Add(const char* data, std::size_t size) override {
     EVP_DigestUpdate(context_.get(), data, size);
@@ -70,7 +70,11 @@ std::basic_string<unsigned char> DerOf(const P256Signature& signature) {
 
 class OpenSslCrypto : public Crypto {
  public:
-  std::unique_ptr<Sha256Stream> StartSha256() override { return std::make_unique<OpenSslSha256>(); }
+  Result<std::unique_ptr<Sha256Stream>> StartSha256() override {
+    auto stream = std::make_unique<OpenSslSha256>();
+    if (!stream->Started()) return InstallerError(u"SHA-256 ist nicht verfügbar.");
+    return stream;
+  }
 
   bool VerifyP256(const P256PublicKey& key, const P256Signature& signature,
                   std::string_view message) override {
@@ -84,15 +88,16 @@ class OpenSslCrypto : public Crypto {
                             message.size()) == 1;
   }
 
-  void RandomBytes(std::uint8_t* buffer, std::size_t size) override {
+  Status RandomBytes(std::uint8_t* buffer, std::size_t size) override {
     if (RAND_bytes(buffer, static_cast<int>(size)) != 1) {
-      throw InstallerError(u"Es sind keine Zufallszahlen verfügbar.");
+      return InstallerError(u"Es sind keine Zufallszahlen verfügbar.");
     }
+    return {};
   }
 };
 
 }  // namespace
 
-std::unique_ptr<Crypto> CreateSystemCrypto() { return std::make_unique<OpenSslCrypto>(); }
+Result<std::unique_ptr<Crypto>> CreateSystemCrypto() { return std::make_unique<OpenSslCrypto>(); }
 
 }  // namespace vi

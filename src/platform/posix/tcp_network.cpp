@@ -36,21 +36,21 @@ class Socket {
 
 // Waits for `events` on the socket until it is ready (true) or `deadline` passes (false); wakes
 // every poll interval to honour the cancel token.
-bool WaitFor(const Socket& socket, short events, const Deadline& deadline,
-             const CancelToken* cancel) {
+Result<bool> WaitFor(const Socket& socket, short events, const Deadline& deadline,
+                     const CancelToken* cancel) {
   for (;;) {
-    if (cancel != nullptr && cancel->Cancelled()) throw NetworkError::Cancelled();
+    if (cancel != nullptr && cancel->Cancelled()) return NetworkError::Cancelled();
     const auto left = deadline.Left();
     if (left.count() <= 0) return false;
     pollfd entry{socket.get(), events, 0};
     const int ready =
         poll(&entry, 1, static_cast<int>(std::min(left, kCancelPollInterval).count()));
     if (ready > 0) return true;
-    if (ready < 0 && errno != EINTR) throw NetworkError::System(errno);
+    if (ready < 0 && errno != EINTR) return NetworkError::System(errno);
   }
 }
 
-NetworkError ErrorOf(int code) {
+InstallerError ErrorOf(int code) {
   switch (code) {
     case ECONNREFUSED:
       return NetworkError::Refused();
@@ -68,32 +68,35 @@ class PosixConnection : public TcpConnection {
   PosixConnection(Socket socket, std::string peer, const CancelToken* cancel)
       : socket_(std::move(socket)), peer_(std::move(peer)), cancel_(cancel) {}
 
-  void SendAll(std::string_view bytes, milliseconds idle) override {
+  Status SendAll(std::string_view bytes, milliseconds idle) override {
     while (!bytes.empty()) {
-      if (cancel_ != nullptr && cancel_->Cancelled()) throw NetworkError::Cancelled();
+      if (cancel_ != nullptr && cancel_->Cancelled()) return NetworkError::Cancelled();
       const ssize_t sent = send(socket_.get(), bytes.data(), bytes.size(), MSG_NOSIGNAL);
       if (sent > 0) {
         bytes.remove_prefix(static_cast<std::size_t>(sent));
       } else if (errno == EAGAIN || errno == EWOULDBLOCK) {
-        if (!WaitFor(socket_, POLLOUT, Deadline(idle), cancel_)) {
-          throw NetworkError::IdleTimeout(idle);
-        }
+        const Result<bool> ready = WaitFor(socket_, POLLOUT, Deadline(idle), cancel_);
+        if (!ready) return ready.error();
+        if (!*ready) return NetworkError::IdleTimeout(idle);
       } else if (errno != EINTR) {
-        throw ErrorOf(errno);
+        return ErrorOf(errno);
       }
     }
+    return {};
   }
 
-  std::size_t Receive(char* buffer, std::size_t capacity, milliseconds idle) override {
+  Result<std::size_t> Receive(char* buffer, std::size_t capacity, milliseconds idle) override {
     const Deadline deadline(idle);
     for (;;) {
-      if (cancel_ != nullptr && cancel_->Cancelled()) throw NetworkError::Cancelled();
+      if (cancel_ != nullptr && cancel_->Cancelled()) return NetworkError::Cancelled();
       const ssize_t got = recv(socket_.get(), buffer, capacity, 0);
       if (got >= 0) return static_cast<std::size_t>(got);
       if (errno == EAGAIN || errno == EWOULDBLOCK) {
-        if (!WaitFor(socket_, POLLIN, deadline, cancel_)) throw NetworkError::IdleTimeout(idle);
+        const Result<bool> ready = WaitFor(socket_, POLLIN, deadline, cancel_);
+        if (!ready) return ready.error();
+        if (!*ready) return NetworkError::IdleTimeout(idle);
       } else if (errno != EINTR) {
-        throw ErrorOf(errno);
+        return ErrorOf(errno);
       }
     }
   }
@@ -114,9 +117,10 @@ std::string NumericHost(const sockaddr* address, socklen_t length) {
   return host;
 }
 
-// Starts a connection to one address; nothing when it was refused or failed at once.
-Socket Dial(const addrinfo& address, const Deadline& deadline, const CancelToken* cancel,
-            int& error) {
+// Starts a connection to one address; an empty socket with `error` set when it was refused or
+// failed at once.
+Result<Socket> Dial(const addrinfo& address, const Deadline& deadline, const CancelToken* cancel,
+                    int& error) {
   Socket socket(::socket(address.ai_family, address.ai_socktype | SOCK_NONBLOCK | SOCK_CLOEXEC,
                          address.ai_protocol));
   if (socket.get() < 0) {
@@ -128,7 +132,9 @@ Socket Dial(const addrinfo& address, const Deadline& deadline, const CancelToken
     error = errno;
     return Socket();
   }
-  if (!WaitFor(socket, POLLOUT, deadline, cancel)) {
+  const Result<bool> ready = WaitFor(socket, POLLOUT, deadline, cancel);
+  if (!ready) return ready.error();
+  if (!*ready) {
     error = ETIMEDOUT;
     return Socket();
   }
@@ -139,29 +145,31 @@ Socket Dial(const addrinfo& address, const Deadline& deadline, const CancelToken
 
 class PosixNetwork : public Network {
  public:
-  std::unique_ptr<TcpConnection> Connect(std::string_view host, std::uint16_t port,
-                                         milliseconds timeout, const CancelToken* cancel) override {
+  Result<std::unique_ptr<TcpConnection>> Connect(std::string_view host, std::uint16_t port,
+                                                 milliseconds timeout,
+                                                 const CancelToken* cancel) override {
     addrinfo hints{};
     hints.ai_family = AF_UNSPEC;
     hints.ai_socktype = SOCK_STREAM;
     addrinfo* found = nullptr;
     const std::string name(host);
     if (getaddrinfo(name.c_str(), std::to_string(port).c_str(), &hints, &found) != 0) {
-      throw NetworkError::HostNotFound(host);
+      return NetworkError::HostNotFound(host);
     }
     std::unique_ptr<addrinfo, void (*)(addrinfo*)> addresses(found, &freeaddrinfo);
 
     // Each address gets the whole time-out: one that does not answer leaves the next its chance.
     int error = 0;
     for (const addrinfo* address = found; address != nullptr; address = address->ai_next) {
-      Socket socket = Dial(*address, Deadline(timeout), cancel, error);
-      if (socket.get() >= 0) {
+      Result<Socket> socket = Dial(*address, Deadline(timeout), cancel, error);
+      if (!socket) return socket.error();
+      if (socket->get() >= 0) {
         return std::make_unique<PosixConnection>(
-            std::move(socket), NumericHost(address->ai_addr, address->ai_addrlen), cancel);
+            std::move(*socket), NumericHost(address->ai_addr, address->ai_addrlen), cancel);
       }
     }
-    if (error == ETIMEDOUT) throw NetworkError::ConnectTimeout(timeout);
-    throw ErrorOf(error);
+    if (error == ETIMEDOUT) return NetworkError::ConnectTimeout(timeout);
+    return ErrorOf(error);
   }
 };
 

@@ -17,7 +17,7 @@ namespace {
 
 const wchar_t* Wide(const Path& path) { return reinterpret_cast<const wchar_t*>(path.c_str()); }
 
-[[noreturn]] void ThrowLastError() { throw InstallerError(SystemMessage(GetLastError())); }
+InstallerError LastError() { return InstallerError(SystemMessage(GetLastError())); }
 
 constexpr DWORD kShareReadWrite = FILE_SHARE_READ | FILE_SHARE_WRITE;
 constexpr DWORD kLargestBlock = 1u << 30;
@@ -26,17 +26,17 @@ class Win32File : public File {
  public:
   explicit Win32File(FileHandle handle) : handle_(std::move(handle)) {}
 
-  std::size_t Read(char* buffer, std::size_t capacity) override {
+  Result<std::size_t> Read(char* buffer, std::size_t capacity) override {
     DWORD got = 0;
     if (!ReadFile(handle_.get(), buffer,
                   static_cast<DWORD>(std::min<std::size_t>(capacity, kLargestBlock)), &got,
                   nullptr)) {
-      ThrowLastError();
+      return LastError();
     }
-    return got;
+    return std::size_t{got};
   }
 
-  std::size_t Write(const char* data, std::size_t size) override {
+  Result<std::size_t> Write(const char* data, std::size_t size) override {
     std::size_t done = 0;
     while (done < size) {
       DWORD put = 0;
@@ -44,7 +44,7 @@ class Win32File : public File {
       if (!WriteFile(handle_.get(), data + done, block, &put, nullptr)) {
         const DWORD error = GetLastError();
         if (error == ERROR_DISK_FULL || error == ERROR_HANDLE_DISK_FULL) break;
-        throw InstallerError(SystemMessage(error));
+        return InstallerError(SystemMessage(error));
       }
       if (put == 0) break;
       done += put;
@@ -52,14 +52,15 @@ class Win32File : public File {
     return done;
   }
 
-  std::int64_t Size() override {
+  Result<std::int64_t> Size() override {
     LARGE_INTEGER size{};
-    if (!GetFileSizeEx(handle_.get(), &size)) ThrowLastError();
-    return size.QuadPart;
+    if (!GetFileSizeEx(handle_.get(), &size)) return LastError();
+    return std::int64_t{size.QuadPart};
   }
 
-  void Flush() override {
-    if (!FlushFileBuffers(handle_.get())) ThrowLastError();
+  Status Flush() override {
+    if (!FlushFileBuffers(handle_.get())) return LastError();
+    return {};
   }
 
  private:
@@ -91,17 +92,17 @@ class Win32FileSystem : public FileSystem {
     return std::make_unique<Win32File>(std::move(file));
   }
 
-  std::unique_ptr<File> Create(const Path& path) override {
+  Result<std::unique_ptr<File>> Create(const Path& path) override {
     FileHandle file(CreateFileW(Wide(path), GENERIC_READ | GENERIC_WRITE, kShareReadWrite, nullptr,
                                 CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!file) ThrowLastError();
+    if (!file) return LastError();
     return std::make_unique<Win32File>(std::move(file));
   }
 
-  std::unique_ptr<File> CreateNew(const Path& path) override {
+  Result<std::unique_ptr<File>> CreateNew(const Path& path) override {
     FileHandle file(CreateFileW(Wide(path), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr,
                                 CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!file) ThrowLastError();
+    if (!file) return LastError();
     return std::make_unique<Win32File>(std::move(file));
   }
 
@@ -161,10 +162,11 @@ class Win32FileSystem : public FileSystem {
 
   bool Remove(const Path& path) override { return DeleteFileW(Wide(path)) != 0; }
 
-  void Replace(const Path& from, const Path& to) override {
+  Status Replace(const Path& from, const Path& to) override {
     if (!MoveFileExW(Wide(from), Wide(to), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-      ThrowLastError();
+      return LastError();
     }
+    return {};
   }
 
   bool CanReplace(const Path& path) override {

@@ -30,11 +30,10 @@ using Key = std::unique_ptr<void, KeyDestroyer>;
 
 bool Succeeded(NTSTATUS status) { return status >= 0; }
 
+// Null when the system does not offer the algorithm.
 Algorithm OpenAlgorithm(const wchar_t* name) {
   BCRYPT_ALG_HANDLE algorithm = nullptr;
-  if (!Succeeded(BCryptOpenAlgorithmProvider(&algorithm, name, nullptr, 0))) {
-    throw InstallerError(u"Die Kryptografie des Systems ist nicht verfügbar.");
-  }
+  if (!Succeeded(BCryptOpenAlgorithmProvider(&algorithm, name, nullptr, 0))) return nullptr;
   return Algorithm(algorithm);
 }
 
@@ -42,11 +41,10 @@ class CngSha256 : public Sha256Stream {
  public:
   explicit CngSha256(BCRYPT_ALG_HANDLE algorithm) {
     BCRYPT_HASH_HANDLE hash = nullptr;
-    if (!Succeeded(BCryptCreateHash(algorithm, &hash, nullptr, 0, nullptr, 0, 0))) {
-      throw InstallerError(u"SHA-256 ist nicht verfügbar.");
-    }
-    hash_.reset(hash);
+    if (Succeeded(BCryptCreateHash(algorithm, &hash, nullptr, 0, nullptr, 0, 0))) hash_.reset(hash);
   }
+  // False when the system could not start the digest.
+  bool Started() const { return hash_ != nullptr; }
   void Add(const char* data, std::size_t size) override {
     while (size > 0) {
       const ULONG block = static_cast<ULONG>(std::min<std::size_t>(size, 1u << 30));
@@ -76,6 +74,7 @@ class OverlappedSha256 : public Sha256Stream {
   ~OverlappedSha256() override { StopWorker(); }
   OverlappedSha256(const OverlappedSha256&) = delete;
   OverlappedSha256& operator=(const OverlappedSha256&) = delete;
+  bool Started() const { return hash_.Started(); }
 
   void Add(const char* data, std::size_t size) override {
     while (size > 0) {
@@ -150,8 +149,13 @@ class CngCrypto : public Crypto {
       : sha256_(OpenAlgorithm(BCRYPT_SHA256_ALGORITHM)),
         ecdsa_(OpenAlgorithm(BCRYPT_ECDSA_P256_ALGORITHM)) {}
 
-  std::unique_ptr<Sha256Stream> StartSha256() override {
-    return std::make_unique<OverlappedSha256>(sha256_.get());
+  // Both algorithms are there.
+  bool Available() const { return sha256_ && ecdsa_; }
+
+  Result<std::unique_ptr<Sha256Stream>> StartSha256() override {
+    auto stream = std::make_unique<OverlappedSha256>(sha256_.get());
+    if (!stream->Started()) return InstallerError(u"SHA-256 ist nicht verfügbar.");
+    return stream;
   }
 
   bool VerifyP256(const P256PublicKey& key, const P256Signature& signature,
@@ -168,6 +172,7 @@ class CngCrypto : public Crypto {
     }
     const Key imported(rawKey);
     CngSha256 hash(sha256_.get());
+    if (!hash.Started()) return false;
     hash.Add(message.data(), message.size());
     Sha256Digest digest = hash.Finish();
     P256Signature copy = signature;
@@ -175,11 +180,12 @@ class CngCrypto : public Crypto {
                                            copy.rs.data(), copy.rs.size(), 0));
   }
 
-  void RandomBytes(std::uint8_t* buffer, std::size_t size) override {
+  Status RandomBytes(std::uint8_t* buffer, std::size_t size) override {
     if (!Succeeded(BCryptGenRandom(nullptr, buffer, static_cast<ULONG>(size),
                                    BCRYPT_USE_SYSTEM_PREFERRED_RNG))) {
-      throw InstallerError(u"Es sind keine Zufallszahlen verfügbar.");
+      return InstallerError(u"Es sind keine Zufallszahlen verfügbar.");
     }
+    return {};
   }
 
  private:
@@ -189,6 +195,12 @@ class CngCrypto : public Crypto {
 
 }  // namespace
 
-std::unique_ptr<Crypto> CreateSystemCrypto() { return std::make_unique<CngCrypto>(); }
+Result<std::unique_ptr<Crypto>> CreateSystemCrypto() {
+  auto crypto = std::make_unique<CngCrypto>();
+  if (!crypto->Available()) {
+    return InstallerError(u"Die Kryptografie des Systems ist nicht verfügbar.");
+  }
+  return crypto;
+}
 
 }  // namespace vi

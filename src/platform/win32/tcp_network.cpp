@@ -19,13 +19,18 @@ class WinsockSession {
  public:
   WinsockSession() {
     WSADATA data;
-    if (const int code = WSAStartup(MAKEWORD(2, 2), &data); code != 0) {
-      throw NetworkError::System(code);
-    }
+    startError_ = WSAStartup(MAKEWORD(2, 2), &data);
   }
-  ~WinsockSession() { WSACleanup(); }
+  ~WinsockSession() {
+    if (startError_ == 0) WSACleanup();
+  }
+  // The system's error code when Winsock could not be started, otherwise 0.
+  int startError() const { return startError_; }
   WinsockSession(const WinsockSession&) = delete;
   WinsockSession& operator=(const WinsockSession&) = delete;
+
+ private:
+  int startError_;
 };
 
 // Owns a Winsock socket.
@@ -53,10 +58,10 @@ enum class Readiness { Read, Write, Connected };
 // Waits until the socket is ready (true) or `deadline` passes (false); wakes every poll
 // interval to honour the cancel token. Winsock reports a failed connect in the exception set,
 // so only a connect watches it: there, urgent data would wake every wait at once.
-bool WaitFor(const SocketHandle& socket, Readiness readiness, const Deadline& deadline,
-             const CancelToken* cancel) {
+Result<bool> WaitFor(const SocketHandle& socket, Readiness readiness, const Deadline& deadline,
+                     const CancelToken* cancel) {
   for (;;) {
-    if (cancel != nullptr && cancel->Cancelled()) throw NetworkError::Cancelled();
+    if (cancel != nullptr && cancel->Cancelled()) return NetworkError::Cancelled();
     const auto left = deadline.Left();
     if (left.count() <= 0) return false;
     const auto slice = std::min(left, kCancelPollInterval);
@@ -71,11 +76,11 @@ bool WaitFor(const SocketHandle& socket, Readiness readiness, const Deadline& de
                              readiness != Readiness::Read ? &ready : nullptr,
                              connecting ? &failed : nullptr, &wait);
     if (count > 0) return true;
-    if (count == SOCKET_ERROR) throw NetworkError::System(WSAGetLastError());
+    if (count == SOCKET_ERROR) return NetworkError::System(WSAGetLastError());
   }
 }
 
-NetworkError ErrorOf(int code) {
+InstallerError ErrorOf(int code) {
   switch (code) {
     case WSAECONNREFUSED:
       return NetworkError::Refused();
@@ -93,36 +98,37 @@ class WinsockConnection : public TcpConnection {
   WinsockConnection(SocketHandle socket, std::string peer, const CancelToken* cancel)
       : socket_(std::move(socket)), peer_(std::move(peer)), cancel_(cancel) {}
 
-  void SendAll(std::string_view bytes, milliseconds idle) override {
+  Status SendAll(std::string_view bytes, milliseconds idle) override {
     while (!bytes.empty()) {
-      if (cancel_ != nullptr && cancel_->Cancelled()) throw NetworkError::Cancelled();
+      if (cancel_ != nullptr && cancel_->Cancelled()) return NetworkError::Cancelled();
       const int chunk = static_cast<int>(std::min<std::size_t>(bytes.size(), 1 << 20));
       const int sent = send(socket_.get(), bytes.data(), chunk, 0);
       if (sent != SOCKET_ERROR) {
         bytes.remove_prefix(static_cast<std::size_t>(sent));
       } else if (const int code = WSAGetLastError(); code == WSAEWOULDBLOCK) {
-        if (!WaitFor(socket_, Readiness::Write, Deadline(idle), cancel_)) {
-          throw NetworkError::IdleTimeout(idle);
-        }
+        const Result<bool> ready = WaitFor(socket_, Readiness::Write, Deadline(idle), cancel_);
+        if (!ready) return ready.error();
+        if (!*ready) return NetworkError::IdleTimeout(idle);
       } else if (code != WSAEINTR) {
-        throw ErrorOf(code);
+        return ErrorOf(code);
       }
     }
+    return {};
   }
 
-  std::size_t Receive(char* buffer, std::size_t capacity, milliseconds idle) override {
+  Result<std::size_t> Receive(char* buffer, std::size_t capacity, milliseconds idle) override {
     const Deadline deadline(idle);
     const int size = static_cast<int>(std::min<std::size_t>(capacity, 1 << 30));
     for (;;) {
-      if (cancel_ != nullptr && cancel_->Cancelled()) throw NetworkError::Cancelled();
+      if (cancel_ != nullptr && cancel_->Cancelled()) return NetworkError::Cancelled();
       const int got = recv(socket_.get(), buffer, size, 0);
       if (got != SOCKET_ERROR) return static_cast<std::size_t>(got);
       if (const int code = WSAGetLastError(); code == WSAEWOULDBLOCK) {
-        if (!WaitFor(socket_, Readiness::Read, deadline, cancel_)) {
-          throw NetworkError::IdleTimeout(idle);
-        }
+        const Result<bool> ready = WaitFor(socket_, Readiness::Read, deadline, cancel_);
+        if (!ready) return ready.error();
+        if (!*ready) return NetworkError::IdleTimeout(idle);
       } else if (code != WSAEINTR) {
-        throw ErrorOf(code);
+        return ErrorOf(code);
       }
     }
   }
@@ -146,8 +152,8 @@ std::string NumericHost(const sockaddr* address, std::size_t length) {
 }
 
 // Connects to one address; an empty handle with `error` set when that failed.
-SocketHandle Dial(const ADDRINFOW& address, const Deadline& deadline, const CancelToken* cancel,
-                  int& error) {
+Result<SocketHandle> Dial(const ADDRINFOW& address, const Deadline& deadline,
+                          const CancelToken* cancel, int& error) {
   SocketHandle socket(::socket(address.ai_family, address.ai_socktype, address.ai_protocol));
   u_long nonBlocking = 1;
   if (!socket || ioctlsocket(socket.get(), FIONBIO, &nonBlocking) != 0) {
@@ -161,7 +167,9 @@ SocketHandle Dial(const ADDRINFOW& address, const Deadline& deadline, const Canc
     error = code;
     return SocketHandle();
   }
-  if (!WaitFor(socket, Readiness::Connected, deadline, cancel)) {
+  const Result<bool> ready = WaitFor(socket, Readiness::Connected, deadline, cancel);
+  if (!ready) return ready.error();
+  if (!*ready) {
     error = WSAETIMEDOUT;
     return SocketHandle();
   }
@@ -175,8 +183,10 @@ SocketHandle Dial(const ADDRINFOW& address, const Deadline& deadline, const Canc
 
 class WinsockNetwork : public Network {
  public:
-  std::unique_ptr<TcpConnection> Connect(std::string_view host, std::uint16_t port,
-                                         milliseconds timeout, const CancelToken* cancel) override {
+  Result<std::unique_ptr<TcpConnection>> Connect(std::string_view host, std::uint16_t port,
+                                                 milliseconds timeout,
+                                                 const CancelToken* cancel) override {
+    if (session_.startError() != 0) return NetworkError::System(session_.startError());
     ADDRINFOW hints{};
     hints.ai_family = AF_UNSPEC;
     hints.ai_socktype = SOCK_STREAM;
@@ -186,21 +196,22 @@ class WinsockNetwork : public Network {
     ADDRINFOW* found = nullptr;
     if (GetAddrInfoW(reinterpret_cast<const wchar_t*>(name.c_str()),
                      reinterpret_cast<const wchar_t*>(service.c_str()), &hints, &found) != 0) {
-      throw NetworkError::HostNotFound(host);
+      return NetworkError::HostNotFound(host);
     }
     std::unique_ptr<ADDRINFOW, void(WSAAPI*)(ADDRINFOW*)> addresses(found, &FreeAddrInfoW);
 
     // Each address gets the whole time-out: one that does not answer leaves the next its chance.
     int error = 0;
     for (const ADDRINFOW* address = found; address != nullptr; address = address->ai_next) {
-      SocketHandle socket = Dial(*address, Deadline(timeout), cancel, error);
-      if (socket) {
+      Result<SocketHandle> socket = Dial(*address, Deadline(timeout), cancel, error);
+      if (!socket) return socket.error();
+      if (*socket) {
         return std::make_unique<WinsockConnection>(
-            std::move(socket), NumericHost(address->ai_addr, address->ai_addrlen), cancel);
+            std::move(*socket), NumericHost(address->ai_addr, address->ai_addrlen), cancel);
       }
     }
-    if (error == WSAETIMEDOUT) throw NetworkError::ConnectTimeout(timeout);
-    throw ErrorOf(error);
+    if (error == WSAETIMEDOUT) return NetworkError::ConnectTimeout(timeout);
+    return ErrorOf(error);
   }
 
  private:

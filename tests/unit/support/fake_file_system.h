@@ -44,17 +44,17 @@ class FakeFileSystem : public FileSystem {
     return std::make_unique<MemoryFile>(files[path], spaceLeft);
   }
 
-  std::unique_ptr<File> Create(const Path& path) override {
+  Result<std::unique_ptr<File>> Create(const Path& path) override {
     if (locked.contains(path) || IsDirectory(path) || !ParentExists(path)) {
-      throw InstallerError(u"cannot create " + path);
+      return InstallerError(u"cannot create " + path);
     }
     std::string& content = files[path];
     content.clear();
     return std::make_unique<MemoryFile>(content, spaceLeft);
   }
 
-  std::unique_ptr<File> CreateNew(const Path& path) override {
-    if (Exists(path)) throw InstallerError(u"exists already: " + path);
+  Result<std::unique_ptr<File>> CreateNew(const Path& path) override {
+    if (Exists(path)) return InstallerError(u"exists already: " + path);
     return Create(path);
   }
 
@@ -85,12 +85,13 @@ class FakeFileSystem : public FileSystem {
     return files.erase(path) == 1;
   }
 
-  void Replace(const Path& from, const Path& to) override {
+  Status Replace(const Path& from, const Path& to) override {
     if (!files.contains(from) || locked.contains(from) || locked.contains(to)) {
-      throw InstallerError(u"cannot replace " + to);
+      return InstallerError(u"cannot replace " + to);
     }
     files[to] = std::move(files[from]);
     files.erase(from);
+    return {};
   }
 
   bool CanReplace(const Path& path) override { return !locked.contains(path); }
@@ -135,13 +136,13 @@ class FakeFileSystem : public FileSystem {
    public:
     MemoryFile(std::string& content, std::size_t& spaceLeft)
         : content_(content), spaceLeft_(spaceLeft) {}
-    std::size_t Read(char* buffer, std::size_t capacity) override {
+    Result<std::size_t> Read(char* buffer, std::size_t capacity) override {
       const std::size_t count = std::min(capacity, content_.size() - position_);
       std::memcpy(buffer, content_.data() + position_, count);
       position_ += count;
       return count;
     }
-    std::size_t Write(const char* data, std::size_t size) override {
+    Result<std::size_t> Write(const char* data, std::size_t size) override {
       const std::size_t overwritten = std::min(size, content_.size() - position_);
       const std::size_t count = std::min(size, overwritten + spaceLeft_);
       content_.replace(position_, overwritten, data, count);
@@ -149,8 +150,8 @@ class FakeFileSystem : public FileSystem {
       position_ += count;
       return count;
     }
-    std::int64_t Size() override { return static_cast<std::int64_t>(content_.size()); }
-    void Flush() override {}
+    Result<std::int64_t> Size() override { return static_cast<std::int64_t>(content_.size()); }
+    Status Flush() override { return {}; }
 
    private:
     std::string& content_;

@@ -17,43 +17,51 @@ namespace vi {
 
 class FakeRemoteFiles : public RemoteFiles {
  public:
-  void Connect(const ServerSettings& server) override {
+  Status Connect(const ServerSettings& server) override {
     calls.push_back("connect " + server.host);
     connected = false;
-    if (connectError) throw InstallerError(*connectError);
+    if (connectError) return InstallerError(*connectError);
     connected = acceptsConnection;
+    return {};
   }
   bool Connected() override { return connected; }
-  void ChangeDir(const std::u16string& path) override {
+  Status ChangeDir(const std::u16string& path) override {
     calls.push_back("cd " + Utf16ToUtf8(path));
-    if (changeDirError) throw InstallerError(*changeDirError);
+    if (changeDirError) return InstallerError(*changeDirError);
+    return {};
   }
-  void SetBinary() override { calls.push_back("binary"); }
-  void Retrieve(const std::u16string& remotePath, ByteSink& sink,
-                const Progress& progress) override {
+  Status SetBinary() override {
+    calls.push_back("binary");
+    return {};
+  }
+  Status Retrieve(const std::u16string& remotePath, ByteSink& sink,
+                  const Progress& progress) override {
     const std::string path = Utf16ToUtf8(remotePath);
     calls.push_back("get " + path);
-    if (!connected) throw InstallerError(u"Nicht verbunden.");
+    if (!connected) return InstallerError(u"Nicht verbunden.");
     const auto file = files.find(path);
-    if (file == files.end()) throw InstallerError(u"550 " + remotePath + u": No such file.");
+    if (file == files.end()) return InstallerError(u"550 " + remotePath + u": No such file.");
     const std::string& bytes = file->second;
     const std::size_t half = bytes.size() / 2;
+    if (Status written = sink.Write(bytes.data(), half); !written) return written;
     if (cutAfterHalf == path) {
-      sink.Write(bytes.data(), half);
       if (progress) progress(static_cast<std::int64_t>(half), bytes.size());
       if (onCut) onCut();
-      throw InstallerError(u"426 Verbindung unterbrochen.");
+      return InstallerError(u"426 Verbindung unterbrochen.");
     }
-    sink.Write(bytes.data(), half);
-    sink.Write(bytes.data() + half, bytes.size() - half);
+    if (Status written = sink.Write(bytes.data() + half, bytes.size() - half); !written) {
+      return written;
+    }
     if (progress) progress(static_cast<std::int64_t>(bytes.size()), bytes.size());
     if (onRetrieved) onRetrieved(path);
+    return {};
   }
-  void Disconnect() override {
-    if (!connected) return;
+  Status Disconnect() override {
+    if (!connected) return {};
     calls.push_back("disconnect");
     connected = false;
-    if (disconnectError) throw InstallerError(*disconnectError);
+    if (disconnectError) return InstallerError(*disconnectError);
+    return {};
   }
 
   // Remote path ("/name") -> content.

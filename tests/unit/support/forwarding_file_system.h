@@ -12,8 +12,10 @@ class ForwardingFileSystem : public FileSystem {
   std::unique_ptr<File> OpenExisting(const Path& path) override {
     return inner_.OpenExisting(path);
   }
-  std::unique_ptr<File> Create(const Path& path) override { return inner_.Create(path); }
-  std::unique_ptr<File> CreateNew(const Path& path) override { return inner_.CreateNew(path); }
+  Result<std::unique_ptr<File>> Create(const Path& path) override { return inner_.Create(path); }
+  Result<std::unique_ptr<File>> CreateNew(const Path& path) override {
+    return inner_.CreateNew(path);
+  }
   ReadResult ReadAtMost(const Path& path, std::size_t limit, std::string& content) override {
     return inner_.ReadAtMost(path, limit, content);
   }
@@ -21,7 +23,7 @@ class ForwardingFileSystem : public FileSystem {
   std::optional<FileStamp> StampOf(const Path& path) override { return inner_.StampOf(path); }
   bool IsDirectory(const Path& path) override { return inner_.IsDirectory(path); }
   bool Remove(const Path& path) override { return inner_.Remove(path); }
-  void Replace(const Path& from, const Path& to) override { inner_.Replace(from, to); }
+  Status Replace(const Path& from, const Path& to) override { return inner_.Replace(from, to); }
   bool CanReplace(const Path& path) override { return inner_.CanReplace(path); }
   std::vector<std::u16string> ProgramsUsing(const Path& path) override {
     return inner_.ProgramsUsing(path);

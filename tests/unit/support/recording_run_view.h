@@ -50,9 +50,11 @@ class RecordingRunView : public RunView {
   }
   void AppendLogLine(std::u16string line) override { log.Append(line); }
   bool DesktopBoxChecked() override { return desktopChecked; }
-  void CreateProductShortcut() override {
+  Status CreateProductShortcut() override {
     Record("icons");
     if (onCreateIcons) onCreateIcons();
+    if (createIconsError) return InstallerError(*createIconsError);
+    return {};
   }
   void ShowStopMessage() override { Record("stop message"); }
   void ShowProgress(RunProgress progress) override {
@@ -76,6 +78,7 @@ class RecordingRunView : public RunView {
   bool shellAccepts = true;
   bool productClosed = true;  // the answer to the active-instance confirmation
   std::function<void()> onCreateIcons;
+  std::optional<std::u16string> createIconsError;  // what the create-icons command fails with
   std::function<void(const RunProgress&)> onProgress;
   // Answers the files-in-use question: true for Retry; Cancel without it.
   std::function<bool()> onFileInUse;

@@ -17,9 +17,7 @@ class ScriptedConnectionBase : public TcpConnection {
   ~ScriptedConnectionBase() override { --open_; }
 
  protected:
-  void CheckCancel() const {
-    if (cancel_ != nullptr && cancel_->Cancelled()) throw NetworkError::Cancelled();
-  }
+  bool Cancelled() const { return cancel_ != nullptr && cancel_->Cancelled(); }
   static std::size_t Give(std::string& pending, char* buffer, std::size_t capacity) {
     const std::size_t size = std::min(capacity, pending.size());
     std::memcpy(buffer, pending.data(), size);
@@ -37,25 +35,31 @@ class ScriptedControl : public ScriptedConnectionBase {
   ScriptedControl(ScriptedNetwork& network, const CancelToken* cancel)
       : ScriptedConnectionBase(network.open, cancel), network_(network) {}
 
-  void SendAll(std::string_view bytes, milliseconds) override {
-    CheckCancel();
-    ASSERT_TRUE(bytes.size() >= 2 && bytes.substr(bytes.size() - 2) == "\r\n") << bytes;
+  Status SendAll(std::string_view bytes, milliseconds) override {
+    if (Cancelled()) return NetworkError::Cancelled();
+    if (bytes.size() < 2 || bytes.substr(bytes.size() - 2) != "\r\n") {
+      ADD_FAILURE() << "no line end: " << bytes;
+      return {};
+    }
     const std::string line(bytes.substr(0, bytes.size() - 2));
-    ASSERT_EQ(line.find_first_of("\r\n"), std::string::npos) << "two lines in one command";
+    if (line.find_first_of("\r\n") != std::string::npos) {
+      ADD_FAILURE() << "two lines in one command: " << line;
+      return {};
+    }
     network_.sent.push_back(line);
     auto& script = network_.script_;
     auto& position = network_.position_;
     if (position < script.size() && script[position].fromClient && script[position].text == line) {
       ++position;
-      return;
+      return {};
     }
     ADD_FAILURE() << "unexpected command: " << line << "; the script expects: "
                   << (position < script.size() ? script[position].text : "nothing");
-    throw NetworkError::Reset();
+    return NetworkError::Reset();
   }
 
-  std::size_t Receive(char* buffer, std::size_t capacity, milliseconds idle) override {
-    CheckCancel();
+  Result<std::size_t> Receive(char* buffer, std::size_t capacity, milliseconds idle) override {
+    if (Cancelled()) return NetworkError::Cancelled();
     auto& script = network_.script_;
     auto& position = network_.position_;
     for (; pending_.empty() && position < script.size() && !script[position].fromClient;
@@ -64,7 +68,7 @@ class ScriptedControl : public ScriptedConnectionBase {
     }
     if (pending_.empty()) {
       if (position == script.size()) return 0;  // the script is over: the server hangs up
-      throw NetworkError::IdleTimeout(idle);    // the server waits for a command
+      return NetworkError::IdleTimeout(idle);   // the server waits for a command
     }
     return Give(pending_, buffer, std::min(capacity, network_.controlChunk));
   }
@@ -83,23 +87,26 @@ class ScriptedData : public ScriptedConnectionBase {
         network_(network),
         script_(std::move(script)) {}
 
-  void SendAll(std::string_view, milliseconds) override { ADD_FAILURE() << "sent on data"; }
+  Status SendAll(std::string_view, milliseconds) override {
+    ADD_FAILURE() << "sent on data";
+    return {};
+  }
 
-  std::size_t Receive(char* buffer, std::size_t capacity, milliseconds idle) override {
-    CheckCancel();
+  Result<std::size_t> Receive(char* buffer, std::size_t capacity, milliseconds idle) override {
+    if (Cancelled()) return NetworkError::Cancelled();
     std::this_thread::sleep_for(network_.dataDelay);
     if (!script_.bytes.empty()) {
       return Give(script_.bytes, buffer, std::min(capacity, network_.dataChunk));
     }
     switch (script_.end) {
       case DataScript::End::Reset:
-        throw NetworkError::Reset();
+        return NetworkError::Reset();
       case DataScript::End::Stall:
-        throw NetworkError::IdleTimeout(idle);
+        return NetworkError::IdleTimeout(idle);
       case DataScript::End::Close:
         break;
     }
-    return 0;
+    return std::size_t{0};
   }
 
   std::string PeerAddress() const override { return ScriptedNetwork::kServerAddress; }
@@ -109,14 +116,15 @@ class ScriptedData : public ScriptedConnectionBase {
   DataScript script_;
 };
 
-std::unique_ptr<TcpConnection> ScriptedNetwork::Connect(std::string_view host, std::uint16_t port,
-                                                        milliseconds, const CancelToken* cancel) {
+Result<std::unique_ptr<TcpConnection>> ScriptedNetwork::Connect(std::string_view host,
+                                                                std::uint16_t port, milliseconds,
+                                                                const CancelToken* cancel) {
   dialled.emplace_back(host, port);
   if (dialled.size() == 1) {
-    if (connectFailure) throw *connectFailure;
+    if (connectFailure) return *connectFailure;
     return std::make_unique<ScriptedControl>(*this, cancel);
   }
-  if (data_.empty()) throw NetworkError::Refused();
+  if (data_.empty()) return NetworkError::Refused();
   DataScript next = std::move(data_.front());
   data_.pop_front();
   return std::make_unique<ScriptedData>(*this, std::move(next), cancel);

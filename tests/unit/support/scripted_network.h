@@ -37,8 +37,9 @@ class ScriptedNetwork : public Network {
   ScriptedNetwork(std::vector<ScriptLine> control, std::vector<DataScript> data = {})
       : script_(std::move(control)), data_(data.begin(), data.end()) {}
 
-  std::unique_ptr<TcpConnection> Connect(std::string_view host, std::uint16_t port,
-                                         milliseconds timeout, const CancelToken* cancel) override;
+  Result<std::unique_ptr<TcpConnection>> Connect(std::string_view host, std::uint16_t port,
+                                                 milliseconds timeout,
+                                                 const CancelToken* cancel) override;
 
   // True when the client went through every line of the script.
   bool ScriptDone() const { return position_ == script_.size(); }
@@ -46,11 +47,11 @@ class ScriptedNetwork : public Network {
   std::vector<std::string> sent;                               // command lines
   std::vector<std::pair<std::string, std::uint16_t>> dialled;  // host and port of each connect
   int open = 0;                                                // connections not yet closed
-  std::optional<NetworkError> connectFailure;  // what the first connect throws, if anything
-  std::size_t controlChunk = 1 << 20;          // most bytes one control Receive gives
-  std::size_t dataChunk = 1 << 20;             // most bytes one data Receive gives
-  milliseconds dataDelay{0};                   // how long each data Receive takes
-  std::string peerAddress = kServerAddress;    // what the control connection reports
+  std::optional<InstallerError> connectFailure;  // what the first connect fails with, if anything
+  std::size_t controlChunk = 1 << 20;            // most bytes one control Receive gives
+  std::size_t dataChunk = 1 << 20;               // most bytes one data Receive gives
+  milliseconds dataDelay{0};                     // how long each data Receive takes
+  std::string peerAddress = kServerAddress;      // what the control connection reports
 
  private:
   friend class ScriptedControl;

@@ -9,8 +9,14 @@ namespace vi {
 
 class StringSink : public ByteSink {
  public:
-  void Write(const char* data, std::size_t size) override { bytes.append(data, size); }
-  void Rewind() override { bytes.clear(); }
+  Status Write(const char* data, std::size_t size) override {
+    bytes.append(data, size);
+    return {};
+  }
+  Status Rewind() override {
+    bytes.clear();
+    return {};
+  }
   std::string bytes;
 };
 

@@ -10,6 +10,7 @@
 
 #include "core/trust/crypto.h"
 #include "platform/system_crypto.h"
+#include "unit/support/results.h"
 
 namespace vi {
 
@@ -54,7 +55,7 @@ inline std::string P256SignatureDer(const P256Signature& signature) {
 
 // A sha256sum line of the bytes, in text mode.
 inline std::string ChecksumLine(std::string_view name, std::string_view bytes) {
-  const auto digest = CreateSystemCrypto()->StartSha256();
+  const auto digest = ValueOf(ValueOf(CreateSystemCrypto())->StartSha256());
   digest->Add(bytes.data(), bytes.size());
   return HexOf(digest->Finish()) + "  " + std::string(name) + "\n";
 }

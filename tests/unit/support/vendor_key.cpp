@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "unit/support/results.h"
 #include "unit/support/trust_forms.h"
 
 #ifdef _WIN32
@@ -61,7 +62,7 @@ std::string VendorKey::PublicKeyBase64() const {
 }
 
 std::string VendorKey::Sign(std::string_view message) const {
-  const auto hash = CreateSystemCrypto()->StartSha256();
+  const auto hash = ValueOf(ValueOf(CreateSystemCrypto())->StartSha256());
   hash->Add(message.data(), message.size());
   Sha256Digest digest = hash->Finish();
   P256Signature signature;
