@@ -5,47 +5,53 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
-#include <stdexcept>
+#include <string>
+#include <thread>
+
+#include "core/session/exit_code.h"
+#include "ui/process_windows.h"
 
 namespace vi::ui {
 namespace {
 
 constexpr wchar_t kClass[] = L"ViFailingControlsWindow";
 
-// Creates its window, records the handle and every message it is handed, and then fails as a
-// window whose control cannot be created does.
+// Creates its window and then a control that cannot be created.
 class FailingControlsWindow : public WindowBase {
  public:
-  FailingControlsWindow(HWND& created, int& messagesSeen) : messagesSeen_(messagesSeen) {
+  FailingControlsWindow() {
     Create({kClass, COLOR_BTNFACE}, 0, WS_OVERLAPPEDWINDOW, L"failing", {200, 100}, nullptr);
-    created = Handle();
     RequireControl(CreateWindowExW(0, L"NoSuchControlClass", L"", WS_CHILD, 0, 0, 10, 10, Handle(),
                                    nullptr, GetModuleHandleW(nullptr), nullptr));
   }
-
- private:
-  LRESULT HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) override {
-    ++messagesSeen_;
-    return DefaultHandling(message, wparam, lparam);
-  }
-
-  int& messagesSeen_;
 };
 
-TEST(WindowBase, AWindowWhoseControlsCannotBeCreatedIsDestroyedAndHearsNothingAfter) {
-  HWND created{};
-  int messagesSeen = 0;
-  EXPECT_THROW((FailingControlsWindow{created, messagesSeen}), std::exception);
-  ASSERT_NE(created, nullptr);
-  EXPECT_FALSE(IsWindow(created));
-  EXPECT_EQ(FindWindowW(kClass, nullptr), nullptr);
+// The first error box another process shows under this program's title, within ten seconds;
+// its text, after it was closed.
+std::wstring CloseTheOtherProcessesErrorBox() {
+  for (int tries = 0; tries < 200; ++tries) {
+    for (HWND box = nullptr; (box = FindWindowExW(nullptr, box, kMessageBoxClass, L"ui_tests"));) {
+      DWORD processId = 0;
+      GetWindowThreadProcessId(box, &processId);
+      if (processId == GetCurrentProcessId()) continue;
+      const std::wstring text = MessageBoxText(box);
+      CloseMessageBox(box);
+      return text;
+    }
+    Sleep(50);
+  }
+  return L"no error box appeared";
+}
 
-  // The object is gone: nothing that still arrives for its handle may reach it.
-  const int seenWhenGone = messagesSeen;
-  SendMessageW(created, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"late"));
-  MSG message{};
-  while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&message);
-  EXPECT_EQ(messagesSeen, seenWhenGone);
+// No window can go on without its controls: the program shows why and ends as a failed run.
+TEST(WindowBaseDeathTest, AControlThatCannotBeCreatedEndsTheProgramAfterTheErrorBox) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  std::wstring shown;
+  std::thread closer([&] { shown = CloseTheOtherProcessesErrorBox(); });
+  EXPECT_EXIT(FailingControlsWindow(),
+              ::testing::ExitedWithCode(static_cast<int>(ExitCode::Failed)), "");
+  closer.join();
+  EXPECT_EQ(shown, L"Ein Steuerelement kann nicht erzeugt werden.");
 }
 
 }  // namespace

@@ -54,7 +54,7 @@ TEST_F(RetryingRemote, TriesAgainWhenTheServerSaysNotNow) {
   FtpRemoteFiles remote = Remote(network);
   ExpectSuccess(remote.Connect(kServer));
   StringSink sink;
-  ExpectSuccess(remote.Retrieve(u"/a.bin", sink, {}));
+  ExpectSuccess(remote.Retrieve(u"/a.bin", sink, kNoProgress));
   EXPECT_EQ(sink.bytes, "0123456789");
   ASSERT_EQ(notices.size(), 2u);
   EXPECT_EQ(notices[0].name, u"a.bin");
@@ -73,7 +73,7 @@ TEST_F(RetryingRemote, GivesUpAfterTheThirdTry) {
   FtpRemoteFiles remote = Remote(network);
   ExpectSuccess(remote.Connect(kServer));
   StringSink sink;
-  EXPECT_NE(FailureOf(remote.Retrieve(u"/a.bin", sink, {})).find(u"450 Busy"),
+  EXPECT_NE(FailureOf(remote.Retrieve(u"/a.bin", sink, kNoProgress)).find(u"450 Busy"),
             std::u16string::npos);
   EXPECT_EQ(notices.size(), 2u);
   EXPECT_TRUE(network.ScriptDone());
@@ -87,7 +87,7 @@ TEST_F(RetryingRemote, DoesNotRetryAMissingFile) {
   FtpRemoteFiles remote = Remote(network);
   ExpectSuccess(remote.Connect(kServer));
   StringSink sink;
-  EXPECT_EQ(FailureOf(remote.Retrieve(u"/a.bin", sink, {})),
+  EXPECT_EQ(FailureOf(remote.Retrieve(u"/a.bin", sink, kNoProgress)),
             u"Datei nicht gefunden: /a.bin (550 No such file)");
   EXPECT_TRUE(notices.empty());
   EXPECT_TRUE(network.ScriptDone());

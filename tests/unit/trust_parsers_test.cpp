@@ -49,12 +49,18 @@ TEST(ChecksumList, TakesWhatSha256sumWrites) {
   for (const Case& c : cases) {
     const ChecksumList list = ValueOf(ParseChecksumList(c.text));
     ASSERT_EQ(list.size(), c.names.size()) << c.what;
-    for (const std::string& name : c.names) EXPECT_TRUE(list.contains(name)) << c.what << name;
+    for (const std::string& name : c.names) {
+      EXPECT_NE(ListedDigest(list, name), nullptr) << c.what << name;
+    }
+    EXPECT_EQ(ListedDigest(list, "elsewhere.exe"), nullptr) << c.what;
   }
-  EXPECT_EQ(ValueOf(ParseChecksumList(kHexA + "  Veltrano.exe\n")).at("Veltrano.exe"), DigestA());
+  const ChecksumList list = ValueOf(ParseChecksumList(kHexA + "  Veltrano.exe\n"));
+  ASSERT_NE(ListedDigest(list, "Veltrano.exe"), nullptr);
+  EXPECT_EQ(*ListedDigest(list, "Veltrano.exe"), DigestA());
   const ChecksumList upper = ValueOf(ParseChecksumList(kHexB + "  x\n"));
-  EXPECT_EQ(upper.at("x")[0], 0);
-  EXPECT_EQ(upper.at("x")[31], 0xff);
+  ASSERT_NE(ListedDigest(upper, "x"), nullptr);
+  EXPECT_EQ((*ListedDigest(upper, "x"))[0], 0);
+  EXPECT_EQ((*ListedDigest(upper, "x"))[31], 0xff);
 }
 
 TEST(ChecksumList, RefusesMalformedListsNamingTheLine) {

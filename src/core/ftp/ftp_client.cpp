@@ -124,7 +124,7 @@ Status FtpClient::SetBinary() {
 }
 
 Status FtpClient::Retrieve(std::u16string_view remotePath, ByteSink& sink,
-                           const TransferProgress& progress, std::int64_t held) {
+                           TransferProgress progress, std::int64_t held) {
   const Result<std::string> path = CommandArgument(remotePath, u"im Pfad");
   if (!path) return path.error();
   const Result<std::optional<std::int64_t>> announced = RemoteSize(*path);
@@ -138,7 +138,7 @@ Status FtpClient::Retrieve(std::u16string_view remotePath, ByteSink& sink,
   if (held > 0 && !(size && held > *size)) resumed = RestartAt(held);
   if (!resumed) return resumed.error();
   if (*resumed) {
-    if (progress) progress(received, size);
+    progress(received, size);
   } else if (held > 0) {
     if (Status rewound = sink.Rewind(); !rewound) return rewound;
     received = 0;
@@ -181,7 +181,7 @@ Status FtpClient::Retrieve(std::u16string_view remotePath, ByteSink& sink,
 // Receives until the server closes the data connection. Fails as soon as more bytes come than
 // the server announced, or the file arrives slower than the minimum rate allows.
 Status FtpClient::ReceiveFile(std::u16string_view path, TcpConnection& data, ByteSink& sink,
-                              const TransferProgress& progress, std::optional<std::int64_t> size,
+                              TransferProgress progress, std::optional<std::int64_t> size,
                               std::int64_t& received) {
   using Clock = std::chrono::steady_clock;
   const Clock::time_point start = Clock::now();
@@ -199,7 +199,7 @@ Status FtpClient::ReceiveFile(std::u16string_view path, TcpConnection& data, Byt
     }
     if (Status written = sink.Write(buffer.data(), *got); !written) return written;
     received += static_cast<std::int64_t>(*got);
-    if (progress) progress(received, size);
+    progress(received, size);
     const std::int64_t expected = std::max(size.value_or(0), received) - first;
     const milliseconds allowed =
         std::max(options_.idleTimeout, milliseconds(expected * 1000 / options_.minimumRate));

@@ -6,7 +6,6 @@
 // thread at a time.
 
 #include <cstdint>
-#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -14,6 +13,7 @@
 #include "core/ftp/byte_sink.h"
 #include "core/ftp/ftp_control.h"
 #include "core/ftp/ftp_error.h"
+#include "core/function_ref.h"
 #include "core/net/tcp_connection.h"
 
 namespace vi {
@@ -39,8 +39,9 @@ struct FtpOptions {
 };
 
 // Called after each chunk of a file: bytes received so far, and the size the server announced.
-using TransferProgress =
-    std::function<void(std::int64_t received, std::optional<std::int64_t> size)>;
+using TransferProgress = FunctionRef<void(std::int64_t received, std::optional<std::int64_t> size)>;
+// For a transfer whose progress nobody follows.
+inline constexpr auto kNoProgress = [](std::int64_t, std::optional<std::int64_t>) {};
 
 class FtpClient {
  public:
@@ -63,7 +64,7 @@ class FtpClient {
   // over. After an error the data connection is closed; the session stays open when the server
   // is still in step.
   Status Retrieve(std::u16string_view remotePath, ByteSink& sink,
-                  const TransferProgress& progress = {}, std::int64_t held = 0);
+                  TransferProgress progress = kNoProgress, std::int64_t held = 0);
 
   // Says goodbye (QUIT) and closes the connection; fails when the goodbye fails or the server
   // does not acknowledge it, with the connection closed all the same. Nothing happens when not
@@ -82,7 +83,7 @@ class FtpClient {
   Result<std::unique_ptr<TcpConnection>> OpenDataConnection();
   Result<bool> RestartAt(std::int64_t offset);
   Status ReceiveFile(std::u16string_view path, TcpConnection& data, ByteSink& sink,
-                     const TransferProgress& progress, std::optional<std::int64_t> size,
+                     TransferProgress progress, std::optional<std::int64_t> size,
                      std::int64_t& received);
   void AbandonTransfer(bool cancelled) noexcept;
   milliseconds GraceTimeout() const;

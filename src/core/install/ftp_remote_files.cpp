@@ -65,7 +65,7 @@ Status FtpRemoteFiles::SetBinary() {
 }
 
 Status FtpRemoteFiles::Retrieve(const std::u16string& remotePath, ByteSink& sink,
-                                const Progress& progress) {
+                                Progress progress) {
   HeldBytes held(sink);
   for (int attempt = 1;; ++attempt) {
     Status tried = client_.Connected() ? Status() : Reconnect();

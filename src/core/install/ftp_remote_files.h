@@ -40,8 +40,7 @@ class FtpRemoteFiles : public RemoteFiles {
   bool Connected() override { return client_.Connected(); }
   Status ChangeDir(const std::u16string& path) override;
   Status SetBinary() override;
-  Status Retrieve(const std::u16string& remotePath, ByteSink& sink,
-                  const Progress& progress) override;
+  Status Retrieve(const std::u16string& remotePath, ByteSink& sink, Progress progress) override;
   Status Disconnect() override { return client_.Quit(); }
 
  private:

@@ -115,7 +115,7 @@ Result<std::string> InstallationRun::FetchSmallFile(std::u16string_view name, st
   MemorySink sink(limit);
   std::u16string path = u"/";
   path += name;
-  if (Status fetched = remote_.Retrieve(path, sink, {}); !fetched) return fetched.error();
+  if (Status fetched = remote_.Retrieve(path, sink, kNoProgress); !fetched) return fetched.error();
   return sink.bytes();
 }
 
@@ -138,9 +138,9 @@ InstallationRun::Step InstallationRun::Stage(int index, const InstallFile& file)
     LogFailure(name, kTargetExists);
     return Step::Done;
   }
-  const auto listed = release_->find(Utf16ToUtf8(name));
+  const Sha256Digest* const listed = ListedDigest(*release_, Utf16ToUtf8(name));
   // A missing optional file is no failure of the run; one that is not listed is.
-  if (listed == release_->end()) {
+  if (listed == nullptr) {
     return Failed(name, InstallerError(u"Die Datei fehlt in der Dateiliste."), true);
   }
   Result<std::unique_ptr<StagingFile>> staging = StagingFile::Create(files_, crypto_, destination);
@@ -150,7 +150,7 @@ InstallationRun::Step InstallationRun::Stage(int index, const InstallFile& file)
   }
   const Result<Sha256Digest> digest = (*staging)->Complete();
   if (!digest) return Failed(name, digest.error(), file.required);
-  if (*digest != listed->second) {
+  if (*digest != *listed) {
     runSucceeded_ = false;
     LogFailure(name, u"Die Prüfsumme der Datei stimmt nicht mit der Dateiliste überein.");
     return Step::Failed;
@@ -231,7 +231,7 @@ bool InstallationRun::ProductIsGenuine() {
 
 std::optional<std::u16string_view> InstallationRun::ProgramFault() {
   const std::u16string name(kProgramFile);
-  if (!release_ || !release_->contains(Utf16ToUtf8(name))) {
+  if (!release_ || ListedDigest(*release_, Utf16ToUtf8(name)) == nullptr) {
     return u"keine geprüfte Dateiliste, das Programm wird nicht gestartet";
   }
   const std::optional<FileStamp> stamp = files_.StampOf(folder_ + name);

@@ -2,11 +2,11 @@
 // The file server the installation fetches from, as the run sees it.
 
 #include <cstdint>
-#include <functional>
 #include <optional>
 #include <string>
 
 #include "core/ftp/byte_sink.h"
+#include "core/ftp/ftp_client.h"
 #include "core/install/settings.h"
 
 namespace vi {
@@ -14,7 +14,7 @@ namespace vi {
 class RemoteFiles {
  public:
   // Bytes received so far, and the file's size once the server has told it.
-  using Progress = std::function<void(std::int64_t received, std::optional<std::int64_t> size)>;
+  using Progress = TransferProgress;
 
   virtual ~RemoteFiles() = default;
 
@@ -25,8 +25,7 @@ class RemoteFiles {
   virtual Status SetBinary() = 0;
   // Streams a whole file into `sink`; fails when the transfer fails or is not complete, or was
   // cancelled.
-  virtual Status Retrieve(const std::u16string& remotePath, ByteSink& sink,
-                          const Progress& progress) = 0;
+  virtual Status Retrieve(const std::u16string& remotePath, ByteSink& sink, Progress progress) = 0;
   // Says goodbye and closes the connection; closed afterwards also when it fails. Nothing
   // happens when not connected.
   virtual Status Disconnect() = 0;

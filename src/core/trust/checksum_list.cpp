@@ -47,12 +47,19 @@ Result<ChecksumList> ParseChecksumList(std::string_view text) {
     if (std::ranges::any_of(name, [](char c) { return static_cast<std::uint8_t>(c) < 0x20; })) {
       return RefuseLine(number, u"der Dateiname enthält ein Steuerzeichen.");
     }
-    if (!list.emplace(name, digest).second) {
+    const auto place = std::ranges::lower_bound(list, name, {}, &ChecksumEntry::first);
+    if (place != list.end() && place->first == name) {
       return RefuseLine(number, u"die Datei ist zweimal aufgeführt.");
     }
+    list.emplace(place, name, digest);
   }
   if (list.empty()) return InstallerError(u"Die Dateiliste ist leer.");
   return list;
+}
+
+const Sha256Digest* ListedDigest(const ChecksumList& list, std::string_view name) {
+  const auto entry = std::ranges::lower_bound(list, name, {}, &ChecksumEntry::first);
+  return entry != list.end() && entry->first == name ? &entry->second : nullptr;
 }
 
 }  // namespace vi

@@ -3,17 +3,20 @@
 // writes: per line 64 hex digits, a blank, a blank or "*", the file name.
 
 #include <cstddef>
-#include <map>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "core/error.h"
 #include "core/trust/crypto.h"
 
 namespace vi {
 
-// File name (UTF-8, as listed) -> digest.
-using ChecksumList = std::map<std::string, Sha256Digest, std::less<>>;
+// A file name (UTF-8, as listed) and its digest.
+using ChecksumEntry = std::pair<std::string, Sha256Digest>;
+// The entries sorted by name, each name once.
+using ChecksumList = std::vector<ChecksumEntry>;
 
 // The largest list accepted; a release lists a handful of files.
 inline constexpr std::size_t kMaxChecksumList = 64 * 1024;
@@ -24,5 +27,8 @@ inline constexpr std::size_t kMaxChecksumLine = 64 + 2 + 255;
 // Fails naming the first fault: a list over kMaxChecksumList, a line that is too long or not of
 // the form above, a name with a control character, a name listed twice, or no entry at all.
 Result<ChecksumList> ParseChecksumList(std::string_view text);
+
+// The digest listed for the name; null when the name is not listed.
+const Sha256Digest* ListedDigest(const ChecksumList& list, std::string_view name);
 
 }  // namespace vi

@@ -34,8 +34,7 @@ class FakeRemoteFiles : public RemoteFiles {
     calls.push_back("binary");
     return {};
   }
-  Status Retrieve(const std::u16string& remotePath, ByteSink& sink,
-                  const Progress& progress) override {
+  Status Retrieve(const std::u16string& remotePath, ByteSink& sink, Progress progress) override {
     const std::string path = Utf16ToUtf8(remotePath);
     calls.push_back("get " + path);
     if (!connected) return InstallerError(u"Nicht verbunden.");
@@ -45,14 +44,14 @@ class FakeRemoteFiles : public RemoteFiles {
     const std::size_t half = bytes.size() / 2;
     if (Status written = sink.Write(bytes.data(), half); !written) return written;
     if (cutAfterHalf == path) {
-      if (progress) progress(static_cast<std::int64_t>(half), bytes.size());
+      progress(static_cast<std::int64_t>(half), bytes.size());
       if (onCut) onCut();
       return InstallerError(u"426 Verbindung unterbrochen.");
     }
     if (Status written = sink.Write(bytes.data() + half, bytes.size() - half); !written) {
       return written;
     }
-    if (progress) progress(static_cast<std::int64_t>(bytes.size()), bytes.size());
+    progress(static_cast<std::int64_t>(bytes.size()), bytes.size());
     if (onRetrieved) onRetrieved(path);
     return {};
   }
