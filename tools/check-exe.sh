@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # Checks that the shipped program is a 32-bit Windows GUI program with its manifest, needing no
 # library beside it, and within its size budget: every user downloads it before anything else
-# happens. VI_SIZE_BUDGET (bytes) replaces the budget of 228 KiB.
+# happens. VI_SIZE_BUDGET (bytes) replaces the budget of 150 KiB.
 set -euo pipefail
 exe=$1
-budget=${VI_SIZE_BUDGET:-$((228 * 1024))}
+budget=${VI_SIZE_BUDGET:-$((150 * 1024))}
 headers=$(i686-w64-mingw32-objdump -p "$exe")
 fail() { echo "check-exe: $exe: $*" >&2; exit 1; }
 grep -q "^Magic[[:space:]]*010b" <<<"$headers" || fail "not a 32-bit (PE32) program"
