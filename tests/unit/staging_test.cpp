@@ -1,0 +1,65 @@
+// The staging file: made under a fresh name, removed unless it was put in place.
+
+#include "core/install/staging.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "platform/system_crypto.h"
+#include "unit/support/fake_file_system.h"
+#include "unit/support/results.h"
+
+namespace vi {
+namespace {
+
+// The system's digest, but random bytes that are all zero: the staging name can be foreseen.
+class ForeseeableCrypto : public Crypto {
+ public:
+  Result<std::unique_ptr<Sha256Stream>> StartSha256() override { return system_->StartSha256(); }
+  bool VerifyP256(const P256PublicKey&, const P256Signature&, std::string_view) override {
+    return false;
+  }
+  Status RandomBytes(std::uint8_t* buffer, std::size_t size) override {
+    std::fill_n(buffer, size, 0);
+    return {};
+  }
+
+ private:
+  std::unique_ptr<Crypto> system_ = ValueOf(CreateSystemCrypto());
+};
+
+const Path kDestination = u"c:\\a.exe";
+const Path kStagingName = kDestination + u"." + Path(32, u'0') + u".staged";
+
+TEST(StagingFile, ANameThatIsTakenFailsAndLeavesTheFileThatHasIt) {
+  FakeFileSystem files;
+  ForeseeableCrypto crypto;
+  files.files[kStagingName] = "another program's";
+  EXPECT_EQ(FailureOf(StagingFile::Create(files, crypto, kDestination)),
+            u"exists already: " + kStagingName);
+  EXPECT_EQ(files.files.at(kStagingName), "another program's");
+}
+
+TEST(StagingFile, IsRemovedUnlessItWasPutInPlace) {
+  FakeFileSystem files;
+  ForeseeableCrypto crypto;
+  for (const bool placed : {false, true}) {
+    {
+      const std::unique_ptr<StagingFile> staging =
+          ValueOf(StagingFile::Create(files, crypto, kDestination));
+      ExpectSuccess(staging->Write("abc", 3));
+      EXPECT_EQ(HexOf(ValueOf(staging->Complete())),
+                "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
+      if (placed) {
+        ExpectSuccess(files.Replace(staging->path(), kDestination));
+        staging->Release();
+      }
+    }
+    EXPECT_FALSE(files.files.contains(kStagingName)) << placed;
+    EXPECT_EQ(files.files.contains(kDestination), placed);
+  }
+}
+
+}  // namespace
+}  // namespace vi
