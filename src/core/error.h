@@ -3,6 +3,7 @@
 // failed, what callers react to. A function that can fail returns a Status, or a Result holding
 // either its value or the failure; the installer is built without exceptions.
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <type_traits>
@@ -36,11 +37,12 @@ class InstallerError {
   int replyCode_ = 0;
 };
 
-// Success, or the failure of an operation that gives no value.
+// Success, or the failure of an operation that gives no value. The failure is held apart, so
+// that a success costs no more than a pointer.
 class [[nodiscard]] Status {
  public:
   Status() = default;
-  Status(InstallerError error) : error_(std::move(error)) {}
+  Status(InstallerError error) : error_(std::make_unique<InstallerError>(std::move(error))) {}
 
   explicit operator bool() const noexcept { return !error_; }
   // Only after a failure.
@@ -48,19 +50,25 @@ class [[nodiscard]] Status {
   InstallerError&& error() && noexcept { return std::move(*error_); }
 
  private:
-  std::optional<InstallerError> error_;
+  std::unique_ptr<InstallerError> error_;
 };
+
+template <typename T>
+class Result;
+
+// What a Result<T> is made of when it succeeds: anything that converts to T but a failure.
+template <typename U, typename T>
+concept ResultValue =
+    std::is_convertible_v<U&&, T> && !std::is_same_v<std::remove_cvref_t<U>, InstallerError> &&
+    !std::is_same_v<std::remove_cvref_t<U>, Result<T>>;
 
 // The value of an operation, or its failure.
 template <typename T>
 class [[nodiscard]] Result {
  public:
-  template <typename U = T>
-  requires std::is_convertible_v<U&&, T> &&
-      (!std::is_same_v<std::remove_cvref_t<U>, InstallerError>)&&(
-          !std::is_same_v<std::remove_cvref_t<U>, Result>)Result(U&& value)
-      : value_(std::forward<U>(value)) {}
-  Result(InstallerError error) : error_(std::move(error)) {}
+  template <ResultValue<T> U = T>
+  Result(U&& value) : value_(std::forward<U>(value)) {}
+  Result(InstallerError error) : failure_(std::move(error)) {}
 
   explicit operator bool() const noexcept { return value_.has_value(); }
   // Only after success.
@@ -70,12 +78,12 @@ class [[nodiscard]] Result {
   T* operator->() noexcept { return &*value_; }
   const T* operator->() const noexcept { return &*value_; }
   // Only after a failure.
-  const InstallerError& error() const& noexcept { return *error_; }
-  InstallerError&& error() && noexcept { return std::move(*error_); }
+  const InstallerError& error() const& noexcept { return failure_.error(); }
+  InstallerError&& error() && noexcept { return std::move(failure_).error(); }
 
  private:
   std::optional<T> value_;
-  std::optional<InstallerError> error_;
+  Status failure_;
 };
 
 }  // namespace vi

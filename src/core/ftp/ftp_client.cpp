@@ -152,7 +152,7 @@ Status FtpClient::Retrieve(std::u16string_view remotePath, ByteSink& sink,
   }
   if (!start->Preliminary()) return Unexpected(*start);
 
-  const Status arrived = ReceiveFile(remotePath, **data, sink, progress, size, received);
+  Status arrived = ReceiveFile(remotePath, **data, sink, progress, size, received);
   data->reset();
   if (!arrived) {
     const std::optional<NetFailure> failure = arrived.error().netFailure();
