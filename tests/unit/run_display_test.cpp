@@ -46,13 +46,38 @@ TEST(ProgressStatusTest, NamesTheFileByItsNumberOutOfAll) {
 
 TEST(ProgressGaugeTest, ReportsOnlyWhatChangesTheDisplay) {
   ProgressGauge gauge;
-  EXPECT_EQ(gauge.Update(Progress(0, std::nullopt)), (ProgressDisplay{0, u"4/10 runArgs.txt"}));
-  EXPECT_EQ(gauge.Update(Progress(0, 100000)), std::nullopt);
-  EXPECT_EQ(gauge.Update(Progress(99, 100000)), std::nullopt);
-  EXPECT_EQ(gauge.Update(Progress(100, 100000)), (ProgressDisplay{1, u"4/10 runArgs.txt"}));
-  EXPECT_EQ(gauge.Update(Progress(100000, 100000)), (ProgressDisplay{1000, u"4/10 runArgs.txt"}));
-  EXPECT_EQ(gauge.Update(Progress(0, std::nullopt, 5, u"dialBook.txt")),
+  ProgressGauge::Clock::time_point now;
+  const auto later = [&] { return now += kProgressInterval; };
+  EXPECT_EQ(gauge.Update(Progress(0, std::nullopt), now),
+            (ProgressDisplay{0, u"4/10 runArgs.txt"}));
+  EXPECT_EQ(gauge.Update(Progress(0, 100000), later()), std::nullopt);
+  EXPECT_EQ(gauge.Update(Progress(99, 100000), later()), std::nullopt);
+  EXPECT_EQ(gauge.Update(Progress(100, 100000), later()),
+            (ProgressDisplay{1, u"4/10 runArgs.txt"}));
+  EXPECT_EQ(gauge.Update(Progress(100000, 100000), later()),
+            (ProgressDisplay{1000, u"4/10 runArgs.txt"}));
+  EXPECT_EQ(gauge.Update(Progress(0, std::nullopt, 5, u"dialBook.txt"), later()),
             (ProgressDisplay{0, u"5/10 dialBook.txt"}));
+}
+
+TEST(ProgressGaugeTest, MovesTheBarAtMostOncePerIntervalButShowsANewFileAndTheEndAtOnce) {
+  ProgressGauge gauge;
+  const ProgressGauge::Clock::time_point start;
+  const auto at = [&](std::chrono::milliseconds offset) { return start + offset; };
+  using std::chrono::milliseconds;
+  EXPECT_EQ(gauge.Update(Progress(0, 1000), at(milliseconds(0))),
+            (ProgressDisplay{0, u"4/10 runArgs.txt"}));
+  EXPECT_EQ(gauge.Update(Progress(100, 1000), at(kProgressInterval - milliseconds(1))),
+            std::nullopt);
+  EXPECT_EQ(gauge.Update(Progress(200, 1000), at(kProgressInterval)),
+            (ProgressDisplay{200, u"4/10 runArgs.txt"}));
+  EXPECT_EQ(gauge.Update(Progress(300, 1000), at(kProgressInterval + milliseconds(1))),
+            std::nullopt);
+  EXPECT_EQ(gauge.Update(Progress(1000, 1000), at(kProgressInterval + milliseconds(2))),
+            (ProgressDisplay{1000, u"4/10 runArgs.txt"}));
+  EXPECT_EQ(
+      gauge.Update(Progress(0, 10, 5, u"dialBook.txt"), at(kProgressInterval + milliseconds(3))),
+      (ProgressDisplay{0, u"5/10 dialBook.txt"}));
 }
 
 }  // namespace

@@ -110,7 +110,8 @@ void WindowRunView::ShowStopMessage() {
 }
 
 void WindowRunView::ShowProgress(RunProgress progress) {
-  const std::optional<ProgressDisplay> display = gauge_.Update(progress);
+  const std::optional<ProgressDisplay> display =
+      gauge_.Update(progress, ProgressGauge::Clock::now());
   if (!display) return;
   OnWindowThread([&] {
     SendMessageW(form_.progressBar, PBM_SETPOS, display->position, 0);

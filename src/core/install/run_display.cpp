@@ -23,10 +23,16 @@ std::u16string ProgressStatus(const RunProgress& progress) {
   return Decimal(progress.fileNumber) + u"/" + Decimal(progress.fileCount) + u" " + progress.name;
 }
 
-std::optional<ProgressDisplay> ProgressGauge::Update(const RunProgress& progress) {
+std::optional<ProgressDisplay> ProgressGauge::Update(const RunProgress& progress,
+                                                     Clock::time_point now) {
   ProgressDisplay display{ProgressPosition(progress), ProgressStatus(progress)};
   if (shown_ == display) return std::nullopt;
+  const bool sameFile = shown_ && shown_->status == display.status;
+  if (sameFile && display.position < kProgressRange && now - shownAt_ < kProgressInterval) {
+    return std::nullopt;
+  }
   shown_ = display;
+  shownAt_ = now;
   return display;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // What the window shows of a run while it works: the current file's progress.
 
+#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -24,14 +25,21 @@ int ProgressPosition(const RunProgress& progress);
 // The file's number out of all and its name: "4/10 runArgs.txt".
 std::u16string ProgressStatus(const RunProgress& progress);
 
-// Turns the run's many progress reports into the few that change what is shown.
+// How often the bar moves within one file: as often as a person can see it move, and no more,
+// since every change is a call on the window's thread.
+inline constexpr std::chrono::milliseconds kProgressInterval{50};
+
+// Turns the run's many progress reports into the few that change what is shown: a new file and
+// a full bar at once, other moves at most one per kProgressInterval.
 class ProgressGauge {
  public:
-  // What to show now, or nothing when the display would stay the same.
-  std::optional<ProgressDisplay> Update(const RunProgress& progress);
+  using Clock = std::chrono::steady_clock;
+  // What to show now, or nothing when the display would stay the same or it is too soon.
+  std::optional<ProgressDisplay> Update(const RunProgress& progress, Clock::time_point now);
 
  private:
   std::optional<ProgressDisplay> shown_;
+  Clock::time_point shownAt_;
 };
 
 }  // namespace vi
