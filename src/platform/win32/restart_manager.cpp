@@ -4,20 +4,32 @@
 // restartmanager.h needs windows.h first
 #include <restartmanager.h>
 
+#include "platform/win32/system_library.h"
+
 namespace vi {
 namespace {
+
+// The Restart Manager's functions, found before the program starts its threads.
+struct RestartManagerFunctions {
+  HMODULE library = LoadSystemLibrary(L"rstrtmgr.dll");
+  VI_LIBRARY_FUNCTION(RmStartSession);
+  VI_LIBRARY_FUNCTION(RmEndSession);
+  VI_LIBRARY_FUNCTION(RmRegisterResources);
+  VI_LIBRARY_FUNCTION(RmGetList);
+};
+const RestartManagerFunctions rm;
 
 // One Restart Manager session, ended when it goes out of scope.
 class Session {
  public:
   Session() {
     WCHAR key[CCH_RM_SESSION_KEY + 1] = {};
-    started_ = RmStartSession(&handle_, 0, key) == ERROR_SUCCESS;
+    started_ = rm.library != nullptr && rm.RmStartSession(&handle_, 0, key) == ERROR_SUCCESS;
   }
   Session(const Session&) = delete;
   Session& operator=(const Session&) = delete;
   ~Session() {
-    if (started_) RmEndSession(handle_);
+    if (started_) rm.RmEndSession(handle_);
   }
   explicit operator bool() const { return started_; }
   DWORD handle() const { return handle_; }
@@ -33,7 +45,7 @@ std::vector<std::u16string> ProgramsHoldingFile(const std::u16string& path) {
   Session session;
   if (!session) return {};
   LPCWSTR files[] = {reinterpret_cast<const wchar_t*>(path.c_str())};
-  if (RmRegisterResources(session.handle(), 1, files, 0, nullptr, 0, nullptr) != ERROR_SUCCESS) {
+  if (rm.RmRegisterResources(session.handle(), 1, files, 0, nullptr, 0, nullptr) != ERROR_SUCCESS) {
     return {};
   }
   std::vector<RM_PROCESS_INFO> processes(4);
@@ -41,7 +53,8 @@ std::vector<std::u16string> ProgramsHoldingFile(const std::u16string& path) {
     UINT needed = 0;
     UINT count = static_cast<UINT>(processes.size());
     DWORD reasons = 0;
-    const DWORD result = RmGetList(session.handle(), &needed, &count, processes.data(), &reasons);
+    const DWORD result =
+        rm.RmGetList(session.handle(), &needed, &count, processes.data(), &reasons);
     if (result == ERROR_MORE_DATA && needed > processes.size()) {
       processes.resize(needed);
       continue;

@@ -11,18 +11,35 @@
 
 #include "core/error.h"
 #include "platform/win32/handles.h"
+#include "platform/win32/system_library.h"
 
 namespace vi {
 namespace {
 
+// CNG's functions, found before the program starts its threads.
+struct CngFunctions {
+  HMODULE library = LoadSystemLibrary(L"bcrypt.dll");
+  VI_LIBRARY_FUNCTION(BCryptOpenAlgorithmProvider);
+  VI_LIBRARY_FUNCTION(BCryptCloseAlgorithmProvider);
+  VI_LIBRARY_FUNCTION(BCryptCreateHash);
+  VI_LIBRARY_FUNCTION(BCryptHashData);
+  VI_LIBRARY_FUNCTION(BCryptFinishHash);
+  VI_LIBRARY_FUNCTION(BCryptDestroyHash);
+  VI_LIBRARY_FUNCTION(BCryptImportKeyPair);
+  VI_LIBRARY_FUNCTION(BCryptDestroyKey);
+  VI_LIBRARY_FUNCTION(BCryptVerifySignature);
+  VI_LIBRARY_FUNCTION(BCryptGenRandom);
+};
+const CngFunctions cng;
+
 struct AlgorithmCloser {
-  void operator()(BCRYPT_ALG_HANDLE h) const { BCryptCloseAlgorithmProvider(h, 0); }
+  void operator()(BCRYPT_ALG_HANDLE h) const { cng.BCryptCloseAlgorithmProvider(h, 0); }
 };
 struct HashDestroyer {
-  void operator()(BCRYPT_HASH_HANDLE h) const { BCryptDestroyHash(h); }
+  void operator()(BCRYPT_HASH_HANDLE h) const { cng.BCryptDestroyHash(h); }
 };
 struct KeyDestroyer {
-  void operator()(BCRYPT_KEY_HANDLE h) const { BCryptDestroyKey(h); }
+  void operator()(BCRYPT_KEY_HANDLE h) const { cng.BCryptDestroyKey(h); }
 };
 using Algorithm = std::unique_ptr<void, AlgorithmCloser>;
 using Hash = std::unique_ptr<void, HashDestroyer>;
@@ -33,7 +50,9 @@ bool Succeeded(NTSTATUS status) { return status >= 0; }
 // Null when the system does not offer the algorithm.
 Algorithm OpenAlgorithm(const wchar_t* name) {
   BCRYPT_ALG_HANDLE algorithm = nullptr;
-  if (!Succeeded(BCryptOpenAlgorithmProvider(&algorithm, name, nullptr, 0))) return nullptr;
+  if (cng.library == nullptr ||
+      !Succeeded(cng.BCryptOpenAlgorithmProvider(&algorithm, name, nullptr, 0)))
+    return nullptr;
   return Algorithm(algorithm);
 }
 
@@ -41,21 +60,22 @@ class CngSha256 : public Sha256Stream {
  public:
   explicit CngSha256(BCRYPT_ALG_HANDLE algorithm) {
     BCRYPT_HASH_HANDLE hash = nullptr;
-    if (Succeeded(BCryptCreateHash(algorithm, &hash, nullptr, 0, nullptr, 0, 0))) hash_.reset(hash);
+    if (Succeeded(cng.BCryptCreateHash(algorithm, &hash, nullptr, 0, nullptr, 0, 0)))
+      hash_.reset(hash);
   }
   // False when the system could not start the digest.
   bool Started() const { return hash_ != nullptr; }
   void Add(const char* data, std::size_t size) override {
     while (size > 0) {
       const ULONG block = static_cast<ULONG>(std::min<std::size_t>(size, 1u << 30));
-      BCryptHashData(hash_.get(), reinterpret_cast<PUCHAR>(const_cast<char*>(data)), block, 0);
+      cng.BCryptHashData(hash_.get(), reinterpret_cast<PUCHAR>(const_cast<char*>(data)), block, 0);
       data += block;
       size -= block;
     }
   }
   Sha256Digest Finish() override {
     Sha256Digest digest{};
-    BCryptFinishHash(hash_.get(), digest.data(), digest.size(), 0);
+    cng.BCryptFinishHash(hash_.get(), digest.data(), digest.size(), 0);
     return digest;
   }
 
@@ -166,8 +186,8 @@ class CngCrypto : public Crypto {
     } blob{{BCRYPT_ECDSA_PUBLIC_P256_MAGIC, 32}, {}};
     std::copy(key.xy.begin(), key.xy.end(), blob.xy);
     BCRYPT_KEY_HANDLE rawKey = nullptr;
-    if (!Succeeded(BCryptImportKeyPair(ecdsa_.get(), nullptr, BCRYPT_ECCPUBLIC_BLOB, &rawKey,
-                                       reinterpret_cast<PUCHAR>(&blob), sizeof blob, 0))) {
+    if (!Succeeded(cng.BCryptImportKeyPair(ecdsa_.get(), nullptr, BCRYPT_ECCPUBLIC_BLOB, &rawKey,
+                                           reinterpret_cast<PUCHAR>(&blob), sizeof blob, 0))) {
       return false;
     }
     const Key imported(rawKey);
@@ -176,13 +196,14 @@ class CngCrypto : public Crypto {
     hash.Add(message.data(), message.size());
     Sha256Digest digest = hash.Finish();
     P256Signature copy = signature;
-    return Succeeded(BCryptVerifySignature(rawKey, nullptr, digest.data(), digest.size(),
-                                           copy.rs.data(), copy.rs.size(), 0));
+    return Succeeded(cng.BCryptVerifySignature(rawKey, nullptr, digest.data(), digest.size(),
+                                               copy.rs.data(), copy.rs.size(), 0));
   }
 
   Status RandomBytes(std::uint8_t* buffer, std::size_t size) override {
-    if (!Succeeded(BCryptGenRandom(nullptr, buffer, static_cast<ULONG>(size),
-                                   BCRYPT_USE_SYSTEM_PREFERRED_RNG))) {
+    if (cng.library == nullptr ||
+        !Succeeded(cng.BCryptGenRandom(nullptr, buffer, static_cast<ULONG>(size),
+                                       BCRYPT_USE_SYSTEM_PREFERRED_RNG))) {
       return InstallerError(u"Es sind keine Zufallszahlen verfügbar.");
     }
     return {};
