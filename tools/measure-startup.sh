@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Measures the installer: the size of its stripped 32-bit program file, and under Wine the time
 # from process start to the first paint of its window against a minimal Win32 window program,
-# both timed in turn in the same run. Build first (see README); where Wine runs no 32-bit
-# programs, the timing uses the 64-bit build in build/win64.
+# both timed in turn in the same run; then, the same way, the minimal window with the installer's
+# controls and manifest: the floor under the installer's own start-up work. Build first (see
+# README); where Wine runs no 32-bit programs, the timing uses the 64-bit build in build/win64.
 #
 #   bash tools/measure-startup.sh [runs]
 set -euo pipefail
@@ -27,16 +28,28 @@ source "$root/tools/xvfb.sh"
 source "$root/tools/wine-env.sh"
 build=$([ "$VI_WINE_BUILD" = i686 ] && echo win32 || echo win64)
 mingw="$VI_WINE_BUILD-w64-mingw32"
-for tool in minimal_window first_paint_timer; do
+echo "1 24 \"$root/src/app/VeltranoInst.manifest\"" >"$work/manifest.rc"
+"$mingw-windres" "$work/manifest.rc" -O coff -o "$work/manifest.res"
+for tool in minimal_window controls_window first_paint_timer; do
+  case $tool in
+    minimal_window) extra=(-mwindows) ;;
+    controls_window) extra=(-mwindows "$work/manifest.res" -lcomctl32) ;;
+    *) extra=() ;;
+  esac
   "$mingw-g++" -std=c++20 -Os -s -static -municode -o "$work/$tool.exe" \
-    "$root/tools/startup/$tool.cpp" $([ $tool = minimal_window ] && echo -mwindows)
+    "$root/tools/startup/$tool.cpp" "${extra[@]}"
 done
 cp "$root/build/$build/src/app/VeltranoInst.exe" "$work/VeltranoInst.exe"
 
 cd "$work"
+# The installer against the minimal window, then the floor: the minimal window with the
+# installer's controls and manifest but none of its own work, against the minimal window.
+time_first_paint() {
+  "$VI_WINE" first_paint_timer.exe "$1" minimal_window.exe "$runs" </dev/null \
+    >"$work/out.txt" 2>&1 || { cat "$work/out.txt"; exit 1; }
+  cat "$work/out.txt"
+}
 echo "first paint under Wine ($VI_WINE_BUILD build):"
-rc=0
-"$VI_WINE" first_paint_timer.exe VeltranoInst.exe minimal_window.exe "$runs" </dev/null \
-  >"$work/out.txt" 2>&1 || rc=$?
-cat "$work/out.txt"
-exit $rc
+time_first_paint VeltranoInst.exe
+echo "floor, the minimal window with the installer's controls and manifest:"
+time_first_paint controls_window.exe

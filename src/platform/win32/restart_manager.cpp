@@ -17,19 +17,20 @@ struct RestartManagerFunctions {
   VI_LIBRARY_FUNCTION(RmRegisterResources);
   VI_LIBRARY_FUNCTION(RmGetList);
 };
-const RestartManagerFunctions rm;
+const RestartManagerFunctions restartManager;
 
 // One Restart Manager session, ended when it goes out of scope.
 class Session {
  public:
   Session() {
     WCHAR key[CCH_RM_SESSION_KEY + 1] = {};
-    started_ = rm.library != nullptr && rm.RmStartSession(&handle_, 0, key) == ERROR_SUCCESS;
+    started_ = restartManager.library != nullptr &&
+               restartManager.RmStartSession(&handle_, 0, key) == ERROR_SUCCESS;
   }
   Session(const Session&) = delete;
   Session& operator=(const Session&) = delete;
   ~Session() {
-    if (started_) rm.RmEndSession(handle_);
+    if (started_) restartManager.RmEndSession(handle_);
   }
   explicit operator bool() const { return started_; }
   DWORD handle() const { return handle_; }
@@ -45,7 +46,8 @@ std::vector<std::u16string> ProgramsHoldingFile(const std::u16string& path) {
   Session session;
   if (!session) return {};
   LPCWSTR files[] = {reinterpret_cast<const wchar_t*>(path.c_str())};
-  if (rm.RmRegisterResources(session.handle(), 1, files, 0, nullptr, 0, nullptr) != ERROR_SUCCESS) {
+  if (restartManager.RmRegisterResources(session.handle(), 1, files, 0, nullptr, 0, nullptr) !=
+      ERROR_SUCCESS) {
     return {};
   }
   std::vector<RM_PROCESS_INFO> processes(4);
@@ -54,7 +56,7 @@ std::vector<std::u16string> ProgramsHoldingFile(const std::u16string& path) {
     UINT count = static_cast<UINT>(processes.size());
     DWORD reasons = 0;
     const DWORD result =
-        rm.RmGetList(session.handle(), &needed, &count, processes.data(), &reasons);
+        restartManager.RmGetList(session.handle(), &needed, &count, processes.data(), &reasons);
     if (result == ERROR_MORE_DATA && needed > processes.size()) {
       processes.resize(needed);
       continue;
