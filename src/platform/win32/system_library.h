@@ -12,7 +12,9 @@ namespace vi {
 // for the life of the process.
 HMODULE LoadSystemLibrary(const wchar_t* fileName);
 
-// The function `name` of `library` with the type `Function`; null when either is missing.
+// The function `name` of `library` with the type `Function`; null when either is missing. Give
+// the declared function's type, decltype(::BCryptHashData): it carries the calling convention,
+// which a signature written out would lose in the 32-bit program.
 template <typename Function>
 Function* FunctionOf(HMODULE library, const char* name) {
   if (library == nullptr) return nullptr;
