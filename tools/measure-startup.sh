@@ -28,17 +28,14 @@ source "$root/tools/xvfb.sh"
 source "$root/tools/wine-env.sh"
 build=$([ "$VI_WINE_BUILD" = i686 ] && echo win32 || echo win64)
 mingw="$VI_WINE_BUILD-w64-mingw32"
-echo "1 24 \"$root/src/app/VeltranoInst.manifest\"" >"$work/manifest.rc"
-"$mingw-windres" "$work/manifest.rc" -O coff -o "$work/manifest.res"
-for tool in minimal_window controls_window first_paint_timer; do
-  case $tool in
-    minimal_window) extra=(-mwindows) ;;
-    controls_window) extra=(-mwindows "$work/manifest.res" -lcomctl32) ;;
-    *) extra=() ;;
-  esac
-  "$mingw-g++" -std=c++20 -Os -s -static -municode -o "$work/$tool.exe" \
-    "$root/tools/startup/$tool.cpp" "${extra[@]}"
-done
+# The program's manifest, as the window tests carry it.
+"$mingw-windres" -I "$root/src/app" "$root/src/app/ui_tests.rc" -O coff -o "$work/manifest.res"
+build() { "$mingw-g++" -std=c++20 -Os -s -static -municode "$@"; }
+build -o "$work/first_paint_timer.exe" "$root/tools/startup/first_paint_timer.cpp"
+build -mwindows -o "$work/minimal_window.exe" "$root/tools/startup/minimal_window.cpp"
+build -mwindows -DVI_WITH_INSTALLER_CONTROLS -o "$work/controls_window.exe" \
+  "$root/tools/startup/minimal_window.cpp" "$root/tools/startup/installer_controls.cpp" \
+  "$work/manifest.res" -lcomctl32
 cp "$root/build/$build/src/app/VeltranoInst.exe" "$work/VeltranoInst.exe"
 
 cd "$work"

@@ -1,6 +1,11 @@
-// The smallest Win32 window program: the yardstick for the installer's start-up time.
+// The smallest Win32 window program: the yardstick for the installer's start-up time. Built with
+// VI_WITH_INSTALLER_CONTROLS, it also has the installer window's controls (installer_controls.cpp).
 
 #include <windows.h>
+
+#ifdef VI_WITH_INSTALLER_CONTROLS
+void AddInstallerControls(HINSTANCE instance, HWND window);
+#endif
 
 namespace {
 
@@ -25,6 +30,9 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int show) {
   const HWND window =
       CreateWindowExW(0, windowClass.lpszClassName, L"Minimal", WS_OVERLAPPEDWINDOW, CW_USEDEFAULT,
                       CW_USEDEFAULT, 629, 387, nullptr, nullptr, instance, nullptr);
+#ifdef VI_WITH_INSTALLER_CONTROLS
+  AddInstallerControls(instance, window);
+#endif
   ShowWindow(window, show);
   UpdateWindow(window);
   MSG message;

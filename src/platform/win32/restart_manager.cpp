@@ -24,7 +24,7 @@ class Session {
  public:
   Session() {
     WCHAR key[CCH_RM_SESSION_KEY + 1] = {};
-    started_ = restartManager.library != nullptr &&
+    started_ = restartManager.RmStartSession != nullptr &&
                restartManager.RmStartSession(&handle_, 0, key) == ERROR_SUCCESS;
   }
   Session(const Session&) = delete;

@@ -50,7 +50,7 @@ bool Succeeded(NTSTATUS status) { return status >= 0; }
 // Null when the system does not offer the algorithm.
 Algorithm OpenAlgorithm(const wchar_t* name) {
   BCRYPT_ALG_HANDLE algorithm = nullptr;
-  if (cng.library == nullptr ||
+  if (cng.BCryptOpenAlgorithmProvider == nullptr ||
       !Succeeded(cng.BCryptOpenAlgorithmProvider(&algorithm, name, nullptr, 0)))
     return nullptr;
   return Algorithm(algorithm);
@@ -201,8 +201,7 @@ class CngCrypto : public Crypto {
   }
 
   Status RandomBytes(std::uint8_t* buffer, std::size_t size) override {
-    if (cng.library == nullptr ||
-        !Succeeded(cng.BCryptGenRandom(nullptr, buffer, static_cast<ULONG>(size),
+    if (!Succeeded(cng.BCryptGenRandom(nullptr, buffer, static_cast<ULONG>(size),
                                        BCRYPT_USE_SYSTEM_PREFERRED_RNG))) {
       return InstallerError(u"Es sind keine Zufallszahlen verfügbar.");
     }
