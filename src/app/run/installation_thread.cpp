@@ -1,5 +1,7 @@
 #include "app/run/installation_thread.h"
 
+#include <optional>
+
 #include "app/installer/install_form.h"
 #include "app/program/session.h"
 #include "core/install/ftp_remote_files.h"

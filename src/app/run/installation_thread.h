@@ -4,7 +4,6 @@
 #include <windows.h>
 
 #include <memory>
-#include <optional>
 
 #include "app/run/window_run_view.h"
 #include "core/install/installation_run.h"

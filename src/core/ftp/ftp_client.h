@@ -13,7 +13,6 @@
 #include "core/ftp/byte_sink.h"
 #include "core/ftp/ftp_control.h"
 #include "core/ftp/ftp_error.h"
-#include "core/function_ref.h"
 #include "core/net/tcp_connection.h"
 
 namespace vi {
@@ -37,11 +36,6 @@ struct FtpOptions {
   // the client.
   const CancelToken* cancel = nullptr;
 };
-
-// Called after each chunk of a file: bytes received so far, and the size the server announced.
-using TransferProgress = FunctionRef<void(std::int64_t received, std::optional<std::int64_t> size)>;
-// For a transfer whose progress nobody follows.
-inline constexpr auto kNoProgress = [](std::int64_t, std::optional<std::int64_t>) {};
 
 class FtpClient {
  public:

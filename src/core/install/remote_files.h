@@ -1,12 +1,9 @@
 #pragma once
 // The file server the installation fetches from, as the run sees it.
 
-#include <cstdint>
-#include <optional>
 #include <string>
 
 #include "core/ftp/byte_sink.h"
-#include "core/ftp/ftp_client.h"
 #include "core/install/settings.h"
 
 namespace vi {

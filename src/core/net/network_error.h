@@ -31,9 +31,4 @@ struct NetworkError {
   static InstallerError System(int code);
 };
 
-// True for the failure that a cancel caused.
-inline bool IsCancel(const InstallerError& error) {
-  return error.netFailure() == NetFailure::Cancelled;
-}
-
 }  // namespace vi

@@ -19,11 +19,11 @@ using Owned = std::unique_ptr<T, Freed<T, Free>>;
 
 class OpenSslSha256 : public Sha256Stream {
  public:
-  OpenSslSha256() : context_(EVP_MD_CTX_new()) {}
-  // False when the digest cannot be computed.
-  bool Started() {
-    return context_ && EVP_DigestInit_ex(context_.get(), EVP_sha256(), nullptr) == 1;
+  OpenSslSha256() : context_(EVP_MD_CTX_new()) {
+    if (context_ && EVP_DigestInit_ex(context_.get(), EVP_sha256(), nullptr) != 1) context_.reset();
   }
+  // False when the digest cannot be computed.
+  bool Started() const { return context_ != nullptr; }
   void Add(const char* data, std::size_t size) override {
     EVP_DigestUpdate(context_.get(), data, size);
   }
