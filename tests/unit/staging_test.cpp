@@ -45,6 +45,7 @@ TEST(StagingFile, IsRemovedUnlessItWasPutInPlace) {
   FakeFileSystem files;
   ForeseeableCrypto crypto;
   for (const bool placed : {false, true}) {
+    files.removeCalls.clear();
     {
       const std::unique_ptr<StagingFile> staging =
           ValueOf(StagingFile::Create(files, crypto, kDestination));
@@ -58,6 +59,8 @@ TEST(StagingFile, IsRemovedUnlessItWasPutInPlace) {
     }
     EXPECT_FALSE(files.files.contains(kStagingName)) << placed;
     EXPECT_EQ(files.files.contains(kDestination), placed);
+    // A file put in place is not removed under its old name, which another may have taken since.
+    EXPECT_EQ(files.removeCalls, placed ? std::vector<Path>{} : std::vector<Path>{kStagingName});
   }
 }
 

@@ -37,9 +37,9 @@ TEST(ChecksumList, TakesWhatSha256sumWrites) {
     std::vector<std::string> names;
   };
   const Case cases[] = {
-      {"text mode, LF",
-       kHexA + "  Veltrano.exe\n" + kHexB + "  libeay32.dll\n",
-       {"Veltrano.exe", "libeay32.dll"}},
+      {"text mode, LF, names not in order",
+       kHexB + "  libeay32.dll\n" + kHexA + "  Veltrano.exe\n" + kHexA + "  dialBook.txt\n",
+       {"libeay32.dll", "Veltrano.exe", "dialBook.txt"}},
       {"binary mode, CRLF, no final break",
        kHexA + " *Veltrano.exe\r\n" + kHexB + " *a b.txt",
        {"Veltrano.exe", "a b.txt"}},
@@ -84,6 +84,8 @@ TEST(ChecksumList, RefusesMalformedListsNamingTheLine) {
       {"no name", good + kHexA + "  \n", line2 + u"nach der Prüfsumme fehlt der Dateiname."},
       {"listed twice", good + kHexB + " *Veltrano.exe\n",
        line2 + u"die Datei ist zweimal aufgeführt."},
+      {"listed twice, apart", kHexB + "  x\n" + good + kHexA + "  x\n",
+       u"Die Dateiliste ist fehlerhaft, Zeile 3: die Datei ist zweimal aufgeführt."},
       {"line too long", good + kHexA + "  " + std::string(256, 'n') + "\n", line2 + u"zu lang."},
       {"CR ending the name", good + kHexA + "  x\r\r\n",
        line2 + u"der Dateiname enthält ein Steuerzeichen."},

@@ -31,15 +31,16 @@ StagingFile::StagingFile(FileSystem& files, Crypto& crypto, Path path)
     : files_(files), crypto_(crypto), path_(std::move(path)) {}
 
 StagingFile::~StagingFile() {
-  // Nothing was created when the name was taken.
-  const bool created = file_ != nullptr || digest_ != nullptr;
   file_.reset();
-  if (created && !path_.empty()) files_.Remove(path_);
+  if (!path_.empty()) files_.Remove(path_);
 }
 
 Status StagingFile::Start() {
   Result<std::unique_ptr<File>> file = files_.CreateNew(path_);
-  if (!file) return file.error();
+  if (!file) {
+    Release();  // the name is another's: nothing here to remove
+    return file.error();
+  }
   file_ = std::move(*file);
   Result<std::unique_ptr<Sha256Stream>> digest = crypto_.StartSha256();
   if (!digest) return digest.error();
@@ -59,7 +60,6 @@ Status StagingFile::Write(const char* data, std::size_t size) {
 
 Status StagingFile::Rewind() {
   file_.reset();
-  digest_.reset();
   files_.Remove(path_);
   return Start();
 }
