@@ -124,12 +124,12 @@ Status Retrieve(FtpClient& client, FuzzedNetwork& network, FuzzedDataProvider& i
   StringSink sink;
   std::int64_t reported = 0;
   const std::size_t dataBefore = network.dataBytes.size();
-  Status received = client.Retrieve(FuzzedArgument(input, u"/Veltrano.exe"), sink,
+  Status retrieved = client.Retrieve(FuzzedArgument(input, u"/Veltrano.exe"), sink,
                                     [&](std::int64_t received, std::optional<std::int64_t>) {
                                       Require(received > reported, "progress only grows");
                                       reported = received;
                                     });
-  if (!received) return received;
+  if (!retrieved) return retrieved;
   Require(sink.bytes == network.dataBytes.substr(dataBefore),
           "a completed file holds exactly the bytes that came");
   Require(reported == static_cast<std::int64_t>(sink.bytes.size()), "progress ends at the size");

@@ -57,8 +57,13 @@ class InstallationRunLoopback : public FtpServerTest {
     return user;
   }
 
-  RunOutcome Run(const FtpTestUser& user, milliseconds idle = milliseconds(5000)) {
+  // The run will fetch from the test server as `user`.
+  void ServeFrom(const FtpTestUser& user) {
     settings.server = {"127.0.0.1", port_, Utf16ToUtf8(user.name), Utf16ToUtf8(Password())};
+  }
+
+  RunOutcome Run(const FtpTestUser& user, milliseconds idle = milliseconds(5000)) {
+    ServeFrom(user);
     return RunAgainst(idle);
   }
 
@@ -241,7 +246,7 @@ TEST_F(InstallationRunLoopback, AReplacementThatFailsHalfWayPutsEveryReplacedFil
   InstallOldVersion();
   OneFileStuck stuck(*files, Dir() + u"paneSet.txt");
   const FtpTestUser user = ServingUser();
-  settings.server = {"127.0.0.1", port_, Utf16ToUtf8(user.name), Utf16ToUtf8(Password())};
+  ServeFrom(user);
   EXPECT_EQ(RunAgainst(milliseconds(5000), &stuck), RunOutcome::Stopped);
   for (const std::string& name : kInstallNames) {
     EXPECT_EQ(folder.Read(name), OldContent(name)) << name;
@@ -282,7 +287,7 @@ TEST_F(InstallationRunLoopback, ConnectionFailuresAreReportedWithNothingTouched)
 TEST_F(InstallationRunLoopback, AGoodbyeTheServerRefusesBreaksTheRunOffWithNothingChanged) {
   InstallOldVersion();
   const FtpTestUser user = ServingUser("badquit");
-  settings.server = {"127.0.0.1", port_, Utf16ToUtf8(user.name), Utf16ToUtf8(Password())};
+  ServeFrom(user);
   EXPECT_EQ(FailureOf(Execute()),
             u"Der FTP-Server hat die Abmeldung nicht bestätigt (500 Not now.).");
   ExpectFolderAsBefore();

@@ -103,7 +103,7 @@ class BendingFileSystem : public ForwardingFileSystem {
     Result<std::int64_t> Size() override { return inner_->Size(); }
     Status Flush() override {
       Status flushed = inner_->Flush();
-      owner_.flushed.insert(path_);
+      if (flushed) owner_.flushed.insert(path_);
       return flushed;
     }
 

@@ -4,7 +4,7 @@
 // from taking input. Closing the window during a run offers to stop it.
 
 #include "app/installer/install_form.h"
-#include "app/program/error_boundary.h"
+#include "app/program/error_box.h"
 #include "app/program/session.h"
 #include "app/run/installation_thread.h"
 #include "app/run/window_run_view.h"

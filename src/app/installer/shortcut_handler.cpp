@@ -2,7 +2,7 @@
 
 #include "app/installer/install_form.h"
 #include "app/installer/shell_link.h"
-#include "app/program/error_boundary.h"
+#include "app/program/error_box.h"
 #include "app/toolkit/wide_text.h"
 
 namespace vi {

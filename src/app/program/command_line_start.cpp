@@ -4,7 +4,7 @@
 
 #include "app/installer/install_form.h"
 #include "app/program/environment.h"
-#include "app/program/error_boundary.h"
+#include "app/program/error_box.h"
 #include "app/program/session.h"
 #include "app/toolkit/plain_message.h"
 #include "app/toolkit/wide_text.h"

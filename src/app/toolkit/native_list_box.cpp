@@ -1,6 +1,6 @@
 #include "app/toolkit/native_list_box.h"
 
-#include "app/program/error_boundary.h"
+#include "app/program/error_box.h"
 #include "app/toolkit/wide_text.h"
 
 namespace vi {

@@ -1,6 +1,6 @@
 #include "app/toolkit/window_base.h"
 
-#include "app/program/error_boundary.h"
+#include "app/program/error_box.h"
 
 namespace vi {
 namespace {

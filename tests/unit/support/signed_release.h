@@ -3,7 +3,10 @@
 
 #include <map>
 #include <string>
+#include <string_view>
 
+#include "platform/system_crypto.h"
+#include "unit/support/results.h"
 #include "unit/support/trust_forms.h"
 #include "unit/support/vendor_key.h"
 
@@ -11,6 +14,13 @@ namespace vi {
 
 // File name -> bytes.
 using ReleaseFiles = std::map<std::string, std::string>;
+
+// A sha256sum line of the bytes, in text mode.
+inline std::string ChecksumLine(std::string_view name, std::string_view bytes) {
+  const auto digest = ValueOf(ValueOf(CreateSystemCrypto())->StartSha256());
+  digest->Add(bytes.data(), bytes.size());
+  return HexOf(digest->Finish()) + "  " + std::string(name) + "\n";
+}
 
 struct SignedList {
   std::string list;       // SHA256SUMS

@@ -1,6 +1,6 @@
 #pragma once
 // The vendor's trust in the forms the tools write: base64, a P-256 key's SubjectPublicKeyInfo,
-// an ECDSA signature, a sha256sum line.
+// an ECDSA signature.
 
 #include <algorithm>
 #include <array>
@@ -9,8 +9,6 @@
 #include <string_view>
 
 #include "core/trust/crypto.h"
-#include "platform/system_crypto.h"
-#include "unit/support/results.h"
 
 namespace vi {
 
@@ -51,13 +49,6 @@ inline std::string P256SignatureDer(const P256Signature& signature) {
     integers += std::string{'\x02', static_cast<char>(content.size())} + content;
   }
   return std::string{'\x30', static_cast<char>(integers.size())} + integers;
-}
-
-// A sha256sum line of the bytes, in text mode.
-inline std::string ChecksumLine(std::string_view name, std::string_view bytes) {
-  const auto digest = ValueOf(ValueOf(CreateSystemCrypto())->StartSha256());
-  digest->Add(bytes.data(), bytes.size());
-  return HexOf(digest->Finish()) + "  " + std::string(name) + "\n";
 }
 
 }  // namespace vi

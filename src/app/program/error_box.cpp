@@ -1,4 +1,4 @@
-#include "app/program/error_boundary.h"
+#include "app/program/error_box.h"
 
 #include <windows.h>
 
