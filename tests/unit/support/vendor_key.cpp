@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "platform/system_crypto.h"
 #include "unit/support/results.h"
 #include "unit/support/trust_forms.h"
 
