@@ -30,6 +30,7 @@ class DirectoriesOnly : public FileSystem {
   Status Replace(const Path&, const Path&) override { Unexpected(); }
   bool CanReplace(const Path&) override { Unexpected(); }
   std::vector<std::u16string> ProgramsUsing(const Path&) override { Unexpected(); }
+  std::vector<std::u16string> FileNames(const Path&) override { Unexpected(); }
   DirectoryResult MakeDirectory(const Path&) override { Unexpected(); }
   std::string InAnsiCodePage(std::u16string_view) override { Unexpected(); }
   bool CopyModificationTime(const Path&, const Path&) override { Unexpected(); }

@@ -48,6 +48,7 @@ class BentFileSystem : public ForwardingFileSystem {
     }
     Result<std::int64_t> Size() override { return ValueOf(inner_->Size()) + slip_; }
     Status Flush() override { return inner_->Flush(); }
+    Status Truncate() override { return inner_->Truncate(); }
 
    private:
     std::unique_ptr<File> inner_;
@@ -72,7 +73,6 @@ class CopyFileVerifiedTest : public ::testing::Test {
   BentFileSystem files{*local};
   RecordingHost host;
   ScratchFolder folder;
-  std::vector<Path> copies;  // the dated copies a backup began
 };
 
 TEST_F(CopyFileVerifiedTest, CopiesEveryByte) {
@@ -165,6 +165,7 @@ class HugeFileSystem : public ForwardingFileSystem {
     Result<std::size_t> Write(const char*, std::size_t size) override { return size; }
     Result<std::int64_t> Size() override { return kSize; }
     Status Flush() override { return {}; }
+    Status Truncate() override { return {}; }
 
    private:
     std::int64_t at_ = 0;
@@ -186,26 +187,29 @@ TEST(BackupTimeStamp, IsTwoDigitsEachWithABlankInFront) {
 TEST_F(CopyFileVerifiedTest, BackupMakesADatedCopyWithTheOldTime) {
   folder.Write("runArgs.txt", "old arguments");
   fs::last_write_time(folder.native("runArgs.txt"), FileTime(1623752431));
-  EXPECT_TRUE(ValueOf(BackupConfigFile(files, host, folder.path() + u"\\", u"runArgs", copies)));
+  const std::optional<DatedCopy> copy = PlanDatedCopy(files, folder.path() + u"\\", u"runArgs");
+  ASSERT_TRUE(copy);
+  EXPECT_EQ(copy->copy, folder.path(u"runArgs 251125-143005.txt"));
+  EXPECT_EQ(folder.Names().size(), 1u) << "planning wrote a file";
+  EXPECT_TRUE(ValueOf(MakeDatedCopy(files, host, *copy)));
   EXPECT_EQ(folder.Read("runArgs 251125-143005.txt"), "old arguments");
   EXPECT_EQ(fs::last_write_time(folder.native("runArgs 251125-143005.txt")), FileTime(1623752430));
   EXPECT_EQ(folder.Read("runArgs.txt"), "old arguments");
   EXPECT_TRUE(host.messages.empty());
-  EXPECT_EQ(copies, std::vector<Path>{folder.path(u"runArgs 251125-143005.txt")});
 }
 
 TEST_F(CopyFileVerifiedTest, BackupOfAMissingFileDoesNothing) {
-  EXPECT_TRUE(ValueOf(BackupConfigFile(files, host, folder.path() + u"\\", u"paneSet", copies)));
+  EXPECT_EQ(PlanDatedCopy(files, folder.path() + u"\\", u"paneSet"), std::nullopt);
   EXPECT_TRUE(folder.Names().empty());
-  EXPECT_TRUE(host.messages.empty());
-  EXPECT_TRUE(copies.empty());
 }
 
 TEST_F(CopyFileVerifiedTest, BackupCutsTheNameTo50Characters) {
   const std::string name50(50, 'c');
   folder.Write(name50 + ".txt", "fifty");
-  EXPECT_TRUE(ValueOf(BackupConfigFile(files, host, folder.path() + u"\\",
-                                       Utf8ToUtf16(name50 + "0123456789"), copies)));
+  const std::optional<DatedCopy> copy =
+      PlanDatedCopy(files, folder.path() + u"\\", Utf8ToUtf16(name50 + "0123456789"));
+  ASSERT_TRUE(copy);
+  EXPECT_TRUE(ValueOf(MakeDatedCopy(files, host, *copy)));
   EXPECT_EQ(folder.Read(name50 + " 251125-143005.txt"), "fifty");
   EXPECT_EQ(folder.Names().size(), 2u);
 }

@@ -173,8 +173,10 @@ TEST_F(InstallationRunLoopback, ARequiredFileMissingAfterThreeWereStagedChangesN
   const FtpTestUser user = ServingUser();
   fs::remove(user.home / "runArgs.txt");
   EXPECT_EQ(Run(user), RunOutcome::Stopped);
-  ASSERT_EQ(view.log.lines.size(), 3u);
+  // The run goes on with the other files: each existing side tool has its line.
+  ASSERT_EQ(view.log.lines.size(), 11u);
   EXPECT_EQ(view.log.lines[1], u"> /runArgs.txt");
+  EXPECT_EQ(view.log.lines[10], u">   \"Die Zieldatei existiert bereits.\"");
   EXPECT_NE(view.log.lines[2].find(u"Datei nicht gefunden: /runArgs.txt (550"), Path::npos)
       << Utf16ToUtf8(view.log.lines[2]);
   ExpectFolderAsBefore();
@@ -224,9 +226,11 @@ TEST_F(InstallationRunLoopback, ASideToolThatDiffersFromTheListIsNamedAndNothing
   user.AddFile("BlankOut.exe", NewContent("BlankOut.exe") + "!");
   EXPECT_EQ(Run(user), RunOutcome::Stopped);
   ExpectFolderAsBefore();
-  EXPECT_EQ(view.log.lines.end()[-2], u"> /BlankOut.exe");
-  EXPECT_EQ(view.log.lines.back(),
-            u">   \"Die Prüfsumme der Datei stimmt nicht mit der Dateiliste überein.\"");
+  const Lines& lines = view.log.lines;
+  const auto named = std::find(lines.begin(), lines.end(), u"> /BlankOut.exe");
+  ASSERT_NE(named, lines.end());
+  EXPECT_EQ(named[1], u">   \"Die Prüfsumme der Datei stimmt nicht mit der Dateiliste überein.\"");
+  EXPECT_EQ(lines.back(), u">   \"Die Zieldatei existiert bereits.\"") << "Sentinel_uninstall.exe";
 }
 
 // Refuses to move staged files over one installed file, as a file held by a program would.
@@ -316,16 +320,19 @@ TEST_P(InstallationRunBrokenServer, LeavesTheInstalledFilesByteIdentical) {
   ExpectFolderAsBefore();
   // The small list files may need a retry of their own before the program's three tries.
   const Lines& lines = view.log.lines;
-  ASSERT_GE(lines.size(), 5u);
-  for (std::size_t i = 1; i + 4 < lines.size(); ++i) {
-    EXPECT_TRUE(lines[i].starts_with(u"> SHA256SUMS")) << Utf16ToUtf8(lines[i]);
+  const auto tail = std::find_if(lines.begin(), lines.end(), [](const std::u16string& line) {
+    return line.starts_with(u"> Veltrano.exe");
+  });
+  ASSERT_GE(lines.end() - tail, 4);
+  for (auto line = lines.begin() + 1; line != tail; ++line) {
+    EXPECT_TRUE(line->starts_with(u"> SHA256SUMS")) << Utf16ToUtf8(*line);
   }
-  const auto tail = lines.end() - 4;
   EXPECT_TRUE(tail[0].starts_with(u"> Veltrano.exe: retry 2/3 (")) << Utf16ToUtf8(tail[0]);
   EXPECT_TRUE(tail[1].starts_with(u"> Veltrano.exe: retry 3/3 (")) << Utf16ToUtf8(tail[1]);
   EXPECT_EQ(tail[2], u"> /Veltrano.exe");
   EXPECT_NE(tail[3].find(GetParam().reasonPart), Path::npos) << Utf16ToUtf8(tail[3]);
   EXPECT_EQ(CountOf(user.Commands(), "RETR /Veltrano.exe"), 3u);
+  EXPECT_EQ(CountOf(user.Commands(), "RETR /paneSet.txt"), 3u) << "the run went on";
   EXPECT_FALSE(view.Did("launch"));
   ExpectNoPasswordShown();
 }

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <set>
 
+#include "core/install/staging.h"
 #include "core/trust/base64.h"
 #include "core/trust/der.h"
 #include "platform/local_file_system.h"
@@ -31,10 +32,6 @@ std::string OldContent(const std::string& name) { return "old " + name; }
 fs::file_time_type FileTime(std::int64_t secondsSinceEpoch) {
   return fs::file_time_type::clock::from_sys(
       std::chrono::system_clock::time_point(std::chrono::seconds(secondsSinceEpoch)));
-}
-
-bool IsOurTemporaryName(const std::string& name) {
-  return name.ends_with(".staged") || name.ends_with(".old");
 }
 
 // Bends single calls of the real file system.
@@ -87,6 +84,7 @@ class BendingFileSystem : public ForwardingFileSystem {
     Result<std::size_t> Write(const char* d, std::size_t s) override { return inner_->Write(d, s); }
     Result<std::int64_t> Size() override { return ValueOf(inner_->Size()) + 1; }
     Status Flush() override { return inner_->Flush(); }
+    Status Truncate() override { return inner_->Truncate(); }
 
    private:
     std::unique_ptr<File> inner_;
@@ -101,6 +99,7 @@ class BendingFileSystem : public ForwardingFileSystem {
       return inner_->Write(d, s);
     }
     Result<std::int64_t> Size() override { return inner_->Size(); }
+    Status Truncate() override { return inner_->Truncate(); }
     Status Flush() override {
       Status flushed = inner_->Flush();
       if (flushed) owner_.flushed.insert(path_);
@@ -161,7 +160,7 @@ class InstallationRunTest : public ::testing::Test {
   std::vector<std::string> TemporaryFiles() {
     std::vector<std::string> names;
     for (const std::string& name : folder.Names()) {
-      if (IsOurTemporaryName(name)) names.push_back(name);
+      if (IsTemporaryName(Utf8ToUtf16(name))) names.push_back(name);
     }
     return names;
   }
@@ -253,10 +252,15 @@ TEST_F(InstallationRunTest, ARequiredFileMissingAfterThreeWereStagedChangesNothi
   EXPECT_FALSE(succeeded);
 
   EXPECT_EQ(stagedMeanwhile.size(), 3u);
-  EXPECT_EQ(view.log.lines, (Lines{u"> to " + Dir(), u"> /runArgs.txt",
-                                   u">   \"550 /runArgs.txt: No such file.\""}));
-  EXPECT_EQ(view.selections, (std::vector<int>{0, 2}));  // never the source line
-  ExpectFolderAsBefore();                                // no staged file, no dated copy
+  // The run goes on after the failure, so every file is reported.
+  const std::u16string exists = u">   \"Die Zieldatei existiert bereits.\"";
+  EXPECT_EQ(view.log.lines,
+            (Lines{u"> to " + Dir(), u"> /runArgs.txt", u">   \"550 /runArgs.txt: No such file.\"",
+                   u"> /StampSet.exe", exists, u"> /BlankOut.exe", exists, u"> /Sentinel.exe",
+                   exists, u"> /Sentinel_uninstall.exe", exists}));
+  EXPECT_EQ(view.selections, (std::vector<int>{0, 2, 4, 6, 8, 10}));  // never the source line
+  EXPECT_EQ(std::count(remote.calls.begin(), remote.calls.end(), "get /paneSet.txt"), 1);
+  ExpectFolderAsBefore();  // no staged file, no dated copy
   EXPECT_TRUE(view.Did("icons"));
   EXPECT_TRUE(view.Did("stop message"));
   EXPECT_FALSE(view.Did("enable"));
@@ -281,9 +285,8 @@ TEST_F(InstallationRunTest, StagingFilesHaveNamesNobodyGuessesAndAreFlushedBefor
   ASSERT_EQ(stagingNames.size(), 2u);
   EXPECT_NE(stagingNames[0], stagingNames[1]);
   for (const std::string& name : stagingNames) {
-    EXPECT_EQ(name.size(),
-              std::string("Veltrano.exe.").size() + 32 + std::string(".staged").size());
-    EXPECT_TRUE(name.starts_with("Veltrano.exe.")) << name;
+    EXPECT_TRUE(IsTemporaryName(Utf8ToUtf16(name))) << name;
+    EXPECT_TRUE(name.ends_with(".staged")) << name;
   }
   EXPECT_EQ(bending.flushed.size(), std::size(kInstallNames) + 7);
 }
@@ -307,8 +310,10 @@ TEST_F(InstallationRunTest, AFileThatDiffersFromTheListIsNotInstalledAndNothingE
     remote.files["/" + name] = NewContent(name) + "tampered";
     EXPECT_EQ(Run(), RunOutcome::Stopped) << name;
     ExpectFolderAsBefore();
-    EXPECT_EQ(view.log.lines.end()[-2], u"> /" + Utf8ToUtf16(name));
-    EXPECT_EQ(view.log.lines.back(),
+    const auto named =
+        std::find(view.log.lines.begin(), view.log.lines.end(), u"> /" + Utf8ToUtf16(name));
+    ASSERT_NE(named, view.log.lines.end()) << name;
+    EXPECT_EQ(named[1],
               u">   \"Die Prüfsumme der Datei stimmt nicht mit der Dateiliste überein.\"");
     remote.files["/" + name] = NewContent(name);
   }

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#include "core/text/convert.h"
 #include "platform/system_crypto.h"
 #include "unit/support/fake_file_system.h"
 #include "unit/support/results.h"
@@ -29,14 +30,38 @@ class ForeseeableCrypto : public Crypto {
   std::unique_ptr<Crypto> system_ = ValueOf(CreateSystemCrypto());
 };
 
+const Path kFolder = u"c:\\";
 const Path kDestination = u"c:\\a.exe";
-const Path kStagingName = kDestination + u"." + Path(32, u'0') + u".staged";
+const Path kStagingName = kFolder + u"~vi" + Path(16, u'0') + u".staged";
+
+TEST(TemporaryName, IsShortAndTellsOursFromOthers) {
+  EXPECT_EQ(ValueOf(TemporaryName(*ValueOf(CreateSystemCrypto()), kFolder, kKeptSuffix)).size(),
+            kFolder.size() + 3 + 16 + 4);
+  const struct {
+    std::u16string_view name;
+    bool ours;
+  } kCases[] = {
+      {u"~vi0123456789abcdef.staged", true},
+      {u"~vi0123456789abcdef.old", true},
+      {u"~vi0123456789ABCDEF.old", false},
+      {u"~vi0123456789abcde.old", false},
+      {u"~vi0123456789abcdef0.old", false},
+      {u"~vi0123456789abcdef.tmp", false},
+      {u"~vi0123456789abcdef.old.txt", false},
+      {u"vi0123456789abcdef.old", false},
+      {u"Veltrano.exe", false},
+      {u"", false},
+  };
+  for (const auto& [name, ours] : kCases) {
+    EXPECT_EQ(IsTemporaryName(name), ours) << Utf16ToUtf8(name);
+  }
+}
 
 TEST(StagingFile, ANameThatIsTakenFailsAndLeavesTheFileThatHasIt) {
   FakeFileSystem files;
   ForeseeableCrypto crypto;
   files.files[kStagingName] = "another program's";
-  EXPECT_EQ(FailureOf(StagingFile::Create(files, crypto, kDestination)),
+  EXPECT_EQ(FailureOf(StagingFile::Create(files, crypto, kFolder)),
             u"exists already: " + kStagingName);
   EXPECT_EQ(files.files.at(kStagingName), "another program's");
 }
@@ -48,7 +73,7 @@ TEST(StagingFile, IsRemovedUnlessItWasPutInPlace) {
     files.removeCalls.clear();
     {
       const std::unique_ptr<StagingFile> staging =
-          ValueOf(StagingFile::Create(files, crypto, kDestination));
+          ValueOf(StagingFile::Create(files, crypto, kFolder));
       ExpectSuccess(staging->Write("abc", 3));
       EXPECT_EQ(HexOf(ValueOf(staging->Complete())),
                 "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
@@ -62,6 +87,19 @@ TEST(StagingFile, IsRemovedUnlessItWasPutInPlace) {
     // A file put in place is not removed under its old name, which another may have taken since.
     EXPECT_EQ(files.removeCalls, placed ? std::vector<Path>{} : std::vector<Path>{kStagingName});
   }
+}
+
+TEST(StagingFile, StartsOverInPlaceUnderTheSameName) {
+  FakeFileSystem files;
+  ForeseeableCrypto crypto;
+  const std::unique_ptr<StagingFile> staging = ValueOf(StagingFile::Create(files, crypto, kFolder));
+  ExpectSuccess(staging->Write("half of something longer", 24));
+  ExpectSuccess(staging->Rewind());
+  ExpectSuccess(staging->Write("abc", 3));
+  EXPECT_EQ(HexOf(ValueOf(staging->Complete())),
+            "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
+  EXPECT_EQ(files.files.at(kStagingName), "abc");
+  EXPECT_TRUE(files.removeCalls.empty()) << "the name was given up and taken again";
 }
 
 }  // namespace

@@ -41,6 +41,12 @@ bool WindowRunView::ShellOpen(const Path& file, const std::u16string& parameters
   return accepted;
 }
 
+Language WindowRunView::CurrentLanguage() {
+  Language language{};
+  OnWindowThread([&] { language = form_.CurrentLanguage(); });
+  return language;
+}
+
 std::u16string WindowRunView::FolderText() {
   std::u16string text;
   OnWindowThread([&] { text = WindowText(form_.dirEd); });

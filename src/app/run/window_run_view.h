@@ -28,6 +28,7 @@ class WindowRunView : public RunView {
   void ShowMessage(std::u16string text) override;
   bool ShellOpen(const Path& file, const std::u16string& parameters,
                  const Path& directory) override;
+  Language CurrentLanguage() override;
   std::u16string FolderText() override;
   void SetFolderText(std::u16string text) override;
   bool ConfirmNoActiveInstances(Path listFile) override;

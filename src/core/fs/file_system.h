@@ -26,6 +26,8 @@ class File {
   virtual Result<std::int64_t> Size() = 0;
   // Puts everything written onto the medium, so that it survives a power loss.
   virtual Status Flush() = 0;
+  // Cuts the file to nothing, in place; the next write goes to its start.
+  virtual Status Truncate() = 0;
 };
 
 struct LocalTime {
@@ -84,6 +86,9 @@ class FileSystem {
   virtual bool CanReplace(const Path& path) = 0;
   // The names of the programs that hold the file open, where the system can tell.
   virtual std::vector<std::u16string> ProgramsUsing(const Path& path) = 0;
+  // The names of the files (not folders) directly in `folder`, which ends with a backslash;
+  // nothing when it cannot be listed.
+  virtual std::vector<std::u16string> FileNames(const Path& folder) = 0;
   // One level; the parent must exist. Exists when anything of that name is there already.
   virtual DirectoryResult MakeDirectory(const Path& path) = 0;
   // The text in the system's ANSI code page, in which text files are written; a character the

@@ -48,6 +48,9 @@ Result<bool> CopyFileVerified(FileSystem& files, CopyHost& host, const Path& sou
       total += static_cast<std::int64_t>(*put);
       if (*put != *got) break;  // the medium is full
     }
+    if (size == total) {
+      if (Status flushed = (*to)->Flush(); !flushed) return std::move(flushed).error();
+    }
   }
   if (size != total) {
     host.ShowMessage(u"copied " + Decimal(total) + u" <> fsize " + Decimal(size));
@@ -65,14 +68,16 @@ std::u16string BackupTimeStamp(const LocalTime& time) {
   return stamp;
 }
 
-Result<bool> BackupConfigFile(FileSystem& files, CopyHost& host, const Path& folder,
-                              std::u16string_view name, std::vector<Path>& copies) {
-  const std::u16string_view base = name.substr(0, kMaxConfigName);
-  const Path source = folder + std::u16string(base) + u".txt";
-  const Path destination = folder + std::u16string(base) + BackupTimeStamp(files.Now()) + u".txt";
-  if (!files.Exists(source)) return true;
-  copies.push_back(destination);
-  return CopyFileVerified(files, host, source, destination, 1, true);
+std::optional<DatedCopy> PlanDatedCopy(FileSystem& files, const Path& folder,
+                                       std::u16string_view name) {
+  const Path base = folder + std::u16string(name.substr(0, kMaxConfigName));
+  Path source = base + u".txt";
+  if (!files.Exists(source)) return std::nullopt;
+  return DatedCopy{std::move(source), base + BackupTimeStamp(files.Now()) + u".txt"};
+}
+
+Result<bool> MakeDatedCopy(FileSystem& files, CopyHost& host, const DatedCopy& copy) {
+  return CopyFileVerified(files, host, copy.source, copy.copy, 1, true);
 }
 
 }  // namespace vi

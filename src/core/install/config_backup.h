@@ -3,9 +3,9 @@
 // installation replaces it.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "core/error.h"
 #include "core/fs/file_system.h"
@@ -28,25 +28,32 @@ inline constexpr std::size_t kCopyBlock = 16384;
 // The error for a path longer than kMaxCopyPath.
 InstallerError InvalidFileNameError();
 
-// Copies `source` over `destination`. True when every byte of the source (as large as it was
-// when opened) was written. A source that cannot be opened for reading and writing gives false,
-// with the message "fileCopy NO [source]" unless `silent`; a size difference gives false with
-// "copied N <> fsize M" and leaves the partial copy. `keepDate` 1, and only 1, gives the copy
-// the source's modification time. Other file errors, and paths longer than kMaxCopyPath, fail.
+// Copies `source` over `destination` and puts the copy on the medium. True when every byte of
+// the source (as large as it was when opened) was written. A source that cannot be opened for
+// reading and writing gives false, with the message "fileCopy NO [source]" unless `silent`; a size
+// difference gives false with "copied N <> fsize M" and leaves the partial copy. `keepDate` 1, and
+// only 1, gives the copy the source's modification time. Other file errors, and paths longer than
+// kMaxCopyPath, fail.
 Result<bool> CopyFileVerified(FileSystem& files, CopyHost& host, const Path& source,
                               const Path& destination, std::uint8_t keepDate, bool silent);
 
 // " yymmdd-hhnnss" of the given time.
 std::u16string BackupTimeStamp(const LocalTime& time);
 
-// Copies folder + name + ".txt" to folder + name + BackupTimeStamp(now) + ".txt", keeping its
-// modification time. The folder ends with a backslash; a name longer than 50 characters is cut
-// to 50. True when the copy is complete or there is no file to copy; false when the file exists
-// but its copy was not made in full (it cannot be opened, or the sizes differ): then the file
-// must not be replaced. The copy's path is added to `copies` before anything is written, so
-// that a run which replaces nothing can take every copy it began away again. Fails as the copy
-// does.
-Result<bool> BackupConfigFile(FileSystem& files, CopyHost& host, const Path& folder,
-                              std::u16string_view name, std::vector<Path>& copies);
+// The dated copy of a configuration file, before it is made.
+struct DatedCopy {
+  Path source;
+  Path copy;
+};
+
+// The copy of folder + name + ".txt" as folder + name + BackupTimeStamp(now) + ".txt". The
+// folder ends with a backslash; a name longer than 50 characters is cut to 50. Nothing when there
+// is no file to copy.
+std::optional<DatedCopy> PlanDatedCopy(FileSystem& files, const Path& folder,
+                                       std::u16string_view name);
+// Makes the copy, keeping the file's modification time. True when it is complete; false when it
+// was not made in full (the file cannot be opened, or the sizes differ): then the file must not
+// be replaced. Fails as the copy does.
+Result<bool> MakeDatedCopy(FileSystem& files, CopyHost& host, const DatedCopy& copy);
 
 }  // namespace vi

@@ -24,4 +24,12 @@ inline constexpr InstallFile kInstallFiles[] = {
 
 inline constexpr std::u16string_view kProgramFile = u"Veltrano.exe";
 
+// Whether the installation puts a file of this name into the folder.
+constexpr bool IsInstalledFileName(std::u16string_view name) {
+  for (const InstallFile& file : kInstallFiles) {
+    if (file.name == name) return true;
+  }
+  return false;
+}
+
 }  // namespace vi

@@ -1,13 +1,16 @@
 #include "core/install/installation_run.h"
 
+#include <algorithm>
 #include <iterator>
 
 #include "core/error.h"
 #include "core/install/active_instances.h"
 #include "core/install/config_backup.h"
 #include "core/install/files_in_use.h"
+#include "core/install/interrupted_installation.h"
 #include "core/install/memory_sink.h"
 #include "core/install/release_replacement.h"
+#include "core/language/catalogue.h"
 #include "core/text/convert.h"
 #include "core/trust/release_list.h"
 
@@ -15,6 +18,18 @@ namespace vi {
 namespace {
 
 constexpr int kFileCount = static_cast<int>(std::size(kInstallFiles));
+
+// The longest name the installation gives a file in the folder: an installed file, a staged or
+// old one, the journal, or a dated copy ("dialBook yymmdd-hhnnss.txt").
+constexpr std::size_t LongestNameInFolder() {
+  std::size_t longest = std::max(kTemporaryNameLength, kJournalFile.size());
+  for (const InstallFile& file : kInstallFiles) {
+    longest = std::max(
+        {longest, file.name.size(), file.backupName.size() + std::size(u" yymmdd-hhnnss.txt") - 1});
+  }
+  return longest;
+}
+constexpr std::size_t kLongestNameInFolder = LongestNameInFolder();
 
 }  // namespace
 
@@ -34,6 +49,10 @@ Result<RunOutcome> InstallationRun::Execute() {
   if (folder_.back() != u'\\') {
     folder_ += u'\\';
     view_.SetFolderText(folder_);
+  }
+  if (Status recovered = RecoverFolder(); !recovered) return recovered.error();
+  if (folder_.size() + kLongestNameInFolder > kMaxCopyPath) {
+    return InstallerError(std::u16string(TextOf(view_.CurrentLanguage(), Text::FolderTooLong)));
   }
   if (!view_.ConfirmNoActiveInstances(folder_ + std::u16string(kActiveInstancesFile))) {
     return RunOutcome::ProductInUse;
@@ -66,6 +85,17 @@ Result<RunOutcome> InstallationRun::Execute() {
   return Finish();
 }
 
+Status InstallationRun::RecoverFolder() {
+  const Result<Recovery> recovery = RecoverInterruptedInstallation(files_, folder_);
+  if (!recovery) return recovery.error();
+  if (*recovery != Recovery::None) {
+    view_.AddLogLine(std::u16string(TextOf(
+        view_.CurrentLanguage(),
+        *recovery == Recovery::PutBack ? Text::InterruptedPutBack : Text::InterruptedCompleted)));
+  }
+  return {};
+}
+
 bool InstallationRun::InstalledFilesReplaceable() {
   std::vector<Path> installed;
   for (const InstallFile& file : kInstallFiles) {
@@ -92,7 +122,11 @@ Result<InstallationRun::Ending> InstallationRun::Transfer() {
   if (step == Step::Done) step = StageAll();
   if (step == Step::RunCancelled) return Ending::RunCancelled;
   if (Status quit = remote_.Disconnect(); !quit) return quit.error();
-  if (step == Step::Done && !Install()) return Ending::FilesStillInUse;
+  if (step == Step::Done) {
+    const Result<bool> installed = Install();
+    if (!installed) return installed.error();
+    if (!*installed) return Ending::FilesStillInUse;
+  }
   staged_.clear();
   if (view_.DesktopBoxChecked()) {
     if (Status created = view_.CreateProductShortcut(); !created) return created.error();
@@ -120,7 +154,7 @@ Result<std::string> InstallationRun::FetchSmallFile(std::u16string_view name, st
 }
 
 InstallationRun::Step InstallationRun::StageAll() {
-  for (int index = 0; index < kFileCount && runSucceeded_; ++index) {
+  for (int index = 0; index < kFileCount; ++index) {
     if (cancel_.Cancelled()) return Step::RunCancelled;
     if (Stage(index, kInstallFiles[index]) == Step::RunCancelled) return Step::RunCancelled;
   }
@@ -138,22 +172,22 @@ InstallationRun::Step InstallationRun::Stage(int index, const InstallFile& file)
     LogFailure(name, kTargetExists);
     return Step::Done;
   }
-  const Sha256Digest* const listed = ListedDigest(*release_, Utf16ToUtf8(name));
-  // A missing optional file is no failure of the run; one that is not listed is.
-  if (listed == nullptr) {
-    return Failed(name, InstallerError(u"Die Datei fehlt in der Dateiliste."), true);
-  }
-  Result<std::unique_ptr<StagingFile>> staging = StagingFile::Create(files_, crypto_, destination);
+  Result<std::unique_ptr<StagingFile>> staging = StagingFile::Create(files_, crypto_, folder_);
   if (!staging) return Failed(name, staging.error(), file.required);
   if (Status fetched = remote_.Retrieve(u"/" + name, **staging, progress); !fetched) {
     return Failed(name, fetched.error(), file.required);
   }
   const Result<Sha256Digest> digest = (*staging)->Complete();
   if (!digest) return Failed(name, digest.error(), file.required);
+  // An optional file that the server has must be listed and match, or it is a foreign file.
+  const Sha256Digest* const listed = ListedDigest(*release_, Utf16ToUtf8(name));
+  if (listed == nullptr) {
+    return Failed(name, InstallerError(u"Die Datei fehlt in der Dateiliste."), true);
+  }
   if (*digest != *listed) {
-    runSucceeded_ = false;
-    LogFailure(name, u"Die Prüfsumme der Datei stimmt nicht mit der Dateiliste überein.");
-    return Step::Failed;
+    return Failed(
+        name, InstallerError(u"Die Prüfsumme der Datei stimmt nicht mit der Dateiliste überein."),
+        true);
   }
   if (file.name == kProgramFile) programStamp_ = files_.StampOf((*staging)->path());
   staged_.push_back({file, std::move(*staging)});
@@ -168,7 +202,7 @@ InstallationRun::Step InstallationRun::Failed(std::u16string_view name, const In
   return Step::Failed;
 }
 
-bool InstallationRun::Install() {
+Result<bool> InstallationRun::Install() {
   std::vector<Path> installed;
   std::vector<Replacement> replacements;
   for (const Staged& staged : staged_) {
@@ -177,7 +211,11 @@ bool InstallationRun::Install() {
     replacements.push_back({staged.staging->path(), destination});
   }
   if (!Replaceable(installed)) return false;
-  runSucceeded_ = AllWritable(installed) && BackUpAndReplace(replacements);
+  runSucceeded_ = false;
+  if (!AllWritable(installed)) return true;
+  Result<bool> replaced = BackUpAndReplace(replacements);
+  if (!replaced) return replaced.error();
+  runSucceeded_ = *replaced;
   if (runSucceeded_) {
     for (Staged& staged : staged_) staged.staging->Release();
   }
@@ -195,31 +233,44 @@ bool InstallationRun::AllWritable(const std::vector<Path>& installed) {
   return true;
 }
 
-bool InstallationRun::BackUpAndReplace(const std::vector<Replacement>& replacements) {
-  // The dated copies of a run that replaces nothing would only repeat the files that stay.
-  std::vector<Path> copies;
-  if (BackUpConfigFiles(copies)) {
-    const std::optional<ReplacementFailed> failure = ReplaceAll(files_, crypto_, replacements);
-    if (!failure) return true;
-    LogFailure(failure->destination.substr(folder_.size()), failure->reason);
-  }
-  for (const Path& copy : copies) files_.Remove(copy);
-  return false;
-}
-
-bool InstallationRun::BackUpConfigFiles(std::vector<Path>& copies) {
+Result<bool> InstallationRun::BackUpAndReplace(const std::vector<Replacement>& replacements) {
+  std::vector<DatedCopy> copies;
+  std::vector<Path> copyPaths;
   for (const Staged& staged : staged_) {
     if (staged.file.backupName.empty()) continue;
-    const Result<bool> complete =
-        BackupConfigFile(files_, view_, folder_, staged.file.backupName, copies);
+    if (std::optional<DatedCopy> copy = PlanDatedCopy(files_, folder_, staged.file.backupName)) {
+      copyPaths.push_back(copy->copy);
+      copies.push_back(std::move(*copy));
+    }
+  }
+  // Until it is applied, the replacement takes the journal and the copies away again.
+  ReleaseReplacement replacement(files_, crypto_, folder_);
+  if (Status begun = replacement.Begin(replacements, copyPaths); !begun) {
+    LogFailure(kJournalFile, begun.error().message());
+    return false;
+  }
+  for (const DatedCopy& copy : copies) {
+    const Result<bool> complete = MakeDatedCopy(files_, view_, copy);
     if (!complete || !*complete) {
-      LogFailure(staged.file.name,
+      LogFailure(copy.source.substr(folder_.size()),
                  complete ? u"Die datierte Kopie ist nicht vollständig; die Datei bleibt."
                           : complete.error().message());
       return false;
     }
   }
-  return true;
+  const std::optional<ReplacementFailed> failure = replacement.Apply();
+  if (!failure) return true;
+  LogFailure(failure->destination.substr(folder_.size()), failure->reason);
+  if (failure->unrestored.empty()) return false;
+  for (const Unrestored& file : failure->unrestored) {
+    LogFailure(file.destination.substr(folder_.size()),
+               file.kept.empty() ? u"Die neue Datei ließ sich nicht wieder entfernen."
+                                 : u"Die alte Datei liegt jetzt unter " + file.kept);
+  }
+  return InstallerError(
+      u"Die Installation ließ sich nicht vollständig zurücknehmen; das Protokoll nennt die "
+      u"Dateien. Die datierten Kopien bleiben, und der nächste Start stellt die alten Dateien "
+      u"wieder her.");
 }
 
 bool InstallationRun::ProductIsGenuine() {

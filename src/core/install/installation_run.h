@@ -59,6 +59,8 @@ class InstallationRun {
   // How fetching the list or a file went; a failure is logged.
   enum class Step { Done, Failed, RunCancelled };
 
+  // Puts in order what an installation that ended half-way left in the folder.
+  Status RecoverFolder();
   bool InstalledFilesReplaceable();
   bool Replaceable(const std::vector<Path>& installed);
   Result<Ending> Transfer();
@@ -69,14 +71,15 @@ class InstallationRun {
   // Cancelled when the cancel token is set; otherwise logs the failure of the file, which fails
   // the run when `failsRun`.
   Step Failed(std::u16string_view name, const InstallerError& error, bool failsRun);
-  // False when an installed file is still held and the user gave up waiting.
-  bool Install();
+  // False when an installed file is still held and the user gave up waiting; fails when files
+  // could not be put back after a failed replacement.
+  Result<bool> Install();
   // False, after logging the first, when an installed file is marked read-only.
   bool AllWritable(const std::vector<Path>& installed);
   // Makes the dated copies, then puts the staged files in place. False, after logging why,
   // when that failed: the folder then holds what it held before, without the dated copies.
-  bool BackUpAndReplace(const std::vector<Replacement>& replacements);
-  bool BackUpConfigFiles(std::vector<Path>& copies);
+  // Fails, after logging each, when files could not be put back.
+  Result<bool> BackUpAndReplace(const std::vector<Replacement>& replacements);
   bool ProductIsGenuine();
   // Why the product's program in the folder is not the one this run verified against the list;
   // nothing when it is.

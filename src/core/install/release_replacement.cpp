@@ -1,58 +1,110 @@
 #include "core/install/release_replacement.h"
 
 #include "core/error.h"
+#include "core/fs/write_whole.h"
 #include "core/install/staging.h"
 
 namespace vi {
 namespace {
 
-// One replacement as far as it got.
-struct Step {
-  const Replacement& replacement;
-  Path kept;  // the old file's temporary name; empty when there was none
-  bool placed = false;
-};
-
-// Best effort: a step that cannot be undone must not keep the others from being undone.
-void Undo(FileSystem& files, const Step& step) {
-  if (step.placed)
-    static_cast<void>(files.Replace(step.replacement.destination, step.replacement.staged));
-  if (!step.kept.empty()) static_cast<void>(files.Replace(step.kept, step.replacement.destination));
-}
-
-// Moves the old file, if any, aside and the staged one into its place.
-Status Place(FileSystem& files, Crypto& crypto, Step& step) {
-  const Replacement& replacement = step.replacement;
-  if (files.Exists(replacement.destination)) {
-    Result<Path> kept = UnguessableName(crypto, replacement.destination, u".old");
-    if (!kept) return kept.error();
-    if (Status moved = files.Replace(replacement.destination, *kept); !moved) return moved;
-    step.kept = std::move(*kept);
-  }
-  if (Status placed = files.Replace(replacement.staged, replacement.destination); !placed) {
-    return placed;
-  }
-  step.placed = true;
-  return {};
+Status WriteFlushed(File& file, std::string_view text) {
+  if (Status written = WriteWhole(file, text); !written) return written;
+  return file.Flush();
 }
 
 }  // namespace
 
-std::optional<ReplacementFailed> ReplaceAll(FileSystem& files, Crypto& crypto,
-                                            const std::vector<Replacement>& replacements) {
-  std::vector<Step> steps;
-  steps.reserve(replacements.size());
+ReleaseReplacement::ReleaseReplacement(FileSystem& files, Crypto& crypto, Path folder)
+    : files_(files), crypto_(crypto), folder_(std::move(folder)) {}
+
+ReleaseReplacement::~ReleaseReplacement() {
+  if (journalFile_ && !applied_) RemoveCopiesAndJournal();
+}
+
+Status ReleaseReplacement::Begin(const std::vector<Replacement>& replacements,
+                                 const std::vector<Path>& copies) {
   for (const Replacement& replacement : replacements) {
-    Step& step = steps.emplace_back(Step{replacement, {}});
-    if (const Status placed = Place(files, crypto, step); !placed) {
-      for (auto undone = steps.rbegin(); undone != steps.rend(); ++undone) Undo(files, *undone);
-      return ReplacementFailed{replacement.destination, placed.error().message()};
+    JournalEntry& entry =
+        journal_.entries.emplace_back(JournalEntry{replacement.destination.substr(folder_.size()),
+                                                   replacement.staged.substr(folder_.size()),
+                                                   {}});
+    if (!files_.Exists(replacement.destination)) continue;
+    Result<Path> kept = TemporaryName(crypto_, folder_, kKeptSuffix);
+    if (!kept) return kept.error();
+    entry.kept = kept->substr(folder_.size());
+  }
+  for (const Path& copy : copies) journal_.copies.push_back(copy.substr(folder_.size()));
+  const Path journal = InFolder(std::u16string(kJournalFile));
+  Result<std::unique_ptr<File>> file = files_.Create(journal);
+  if (!file) return file.error();
+  if (Status flushed = WriteFlushed(**file, FormatJournal(journal_)); !flushed) {
+    file->reset();
+    files_.Remove(journal);
+    return flushed;
+  }
+  journalFile_ = std::move(*file);
+  return {};
+}
+
+std::optional<ReplacementFailed> ReleaseReplacement::Apply() {
+  applied_ = true;
+  const std::vector<JournalEntry>& entries = journal_.entries;
+  for (std::size_t step = 0; step < entries.size(); ++step) {
+    const JournalEntry& entry = entries[step];
+    const Path destination = InFolder(entry.destination);
+    Status moved;
+    if (!entry.kept.empty()) moved = files_.Replace(destination, InFolder(entry.kept));
+    const bool keptOnly = moved && !entry.kept.empty();
+    if (moved) moved = files_.Replace(InFolder(entry.staged), destination);
+    if (!moved) {
+      ReplacementFailed failed{destination, moved.error().message(), {}};
+      Undo(step, keptOnly, failed);
+      return failed;
     }
   }
-  for (const Step& step : steps) {
-    if (!step.kept.empty()) files.Remove(step.kept);
+  if (Status marked = WriteFlushed(*journalFile_, kJournalCompleteLine); !marked) {
+    ReplacementFailed failed{InFolder(std::u16string(kJournalFile)), marked.error().message(), {}};
+    Undo(entries.size(), false, failed);
+    return failed;
   }
+  journalFile_.reset();
+  // The new release stands; the journal goes once nothing of the old one is left.
+  bool oldFilesGone = true;
+  for (const JournalEntry& entry : entries) {
+    if (!entry.kept.empty() && !files_.Remove(InFolder(entry.kept))) oldFilesGone = false;
+  }
+  if (oldFilesGone) files_.Remove(InFolder(std::u16string(kJournalFile)));
   return std::nullopt;
+}
+
+void ReleaseReplacement::Undo(std::size_t placed, bool keptOnly, ReplacementFailed& failed) {
+  const std::vector<JournalEntry>& entries = journal_.entries;
+  const auto putBack = [&](const JournalEntry& entry) {
+    const Path destination = InFolder(entry.destination);
+    if (entry.kept.empty()) return;
+    if (!files_.Replace(InFolder(entry.kept), destination)) {
+      failed.unrestored.push_back({destination, InFolder(entry.kept)});
+    }
+  };
+  if (keptOnly) putBack(entries[placed]);
+  for (std::size_t step = placed; step-- > 0;) {
+    const JournalEntry& entry = entries[step];
+    const Path destination = InFolder(entry.destination);
+    const bool takenOut = static_cast<bool>(files_.Replace(destination, InFolder(entry.staged)));
+    if (entry.kept.empty()) {
+      if (!takenOut) failed.unrestored.push_back({destination, {}});
+    } else {
+      putBack(entry);
+    }
+  }
+  journalFile_.reset();
+  if (failed.unrestored.empty()) RemoveCopiesAndJournal();
+}
+
+void ReleaseReplacement::RemoveCopiesAndJournal() {
+  journalFile_.reset();
+  for (const std::u16string& copy : journal_.copies) files_.Remove(InFolder(copy));
+  files_.Remove(InFolder(std::u16string(kJournalFile)));
 }
 
 }  // namespace vi

@@ -9,6 +9,7 @@
 
 #include "core/install/config_backup.h"
 #include "core/install/launch_program.h"
+#include "core/language/language.h"
 
 namespace vi {
 
@@ -25,6 +26,8 @@ class RunView : public CopyHost, public ProgramShell {
   // One message box serves the copy and the launch.
   void ShowMessage(std::u16string text) override = 0;
 
+  // The interface language, for the run's own lines and messages.
+  virtual Language CurrentLanguage() = 0;
   virtual std::u16string FolderText() = 0;
   // Sets the folder field; the window's change handling (the free-space check) follows.
   virtual void SetFolderText(std::u16string text) = 0;

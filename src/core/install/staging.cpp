@@ -1,16 +1,24 @@
 #include "core/install/staging.h"
 
 #include "core/error.h"
+#include "core/fs/write_whole.h"
 
 namespace vi {
 
-Result<Path> UnguessableName(Crypto& crypto, const Path& name, std::u16string_view suffix) {
-  std::uint8_t random[16];
+namespace {
+
+constexpr std::u16string_view kTemporaryPrefix = u"~vi";
+constexpr std::size_t kRandomBytes = 8;
+constexpr char16_t kHex[] = u"0123456789abcdef";
+
+}  // namespace
+
+Result<Path> TemporaryName(Crypto& crypto, const Path& folder, std::u16string_view suffix) {
+  std::uint8_t random[kRandomBytes];
   if (Status drawn = crypto.RandomBytes(random, sizeof random); !drawn) {
     return std::move(drawn).error();
   }
-  static constexpr char16_t kHex[] = u"0123456789abcdef";
-  Path result = name + u".";
+  Path result = folder + std::u16string(kTemporaryPrefix);
   for (std::uint8_t byte : random) {
     result.push_back(kHex[byte >> 4]);
     result.push_back(kHex[byte & 15]);
@@ -18,9 +26,19 @@ Result<Path> UnguessableName(Crypto& crypto, const Path& name, std::u16string_vi
   return result + std::u16string(suffix);
 }
 
+bool IsTemporaryName(std::u16string_view name) {
+  if (!name.starts_with(kTemporaryPrefix)) return false;
+  name.remove_prefix(kTemporaryPrefix.size());
+  const std::u16string_view digits = name.substr(0, 2 * kRandomBytes);
+  const std::u16string_view suffix = name.substr(digits.size());
+  return digits.size() == 2 * kRandomBytes &&
+         digits.find_first_not_of(kHex) == std::u16string_view::npos &&
+         (suffix == kStagedSuffix || suffix == kKeptSuffix);
+}
+
 Result<std::unique_ptr<StagingFile>> StagingFile::Create(FileSystem& files, Crypto& crypto,
-                                                         const Path& destination) {
-  Result<Path> path = UnguessableName(crypto, destination, u".staged");
+                                                         const Path& folder) {
+  Result<Path> path = TemporaryName(crypto, folder, kStagedSuffix);
   if (!path) return path.error();
   std::unique_ptr<StagingFile> staging(new StagingFile(files, crypto, std::move(*path)));
   if (Status started = staging->Start(); !started) return std::move(started).error();
@@ -42,6 +60,10 @@ Status StagingFile::Start() {
     return file.error();
   }
   file_ = std::move(*file);
+  return StartDigest();
+}
+
+Status StagingFile::StartDigest() {
   Result<std::unique_ptr<Sha256Stream>> digest = crypto_.StartSha256();
   if (!digest) return digest.error();
   digest_ = std::move(*digest);
@@ -49,19 +71,14 @@ Status StagingFile::Start() {
 }
 
 Status StagingFile::Write(const char* data, std::size_t size) {
-  const Result<std::size_t> written = file_->Write(data, size);
-  if (!written) return written.error();
-  if (*written != size) {
-    return InstallerError(u"Auf dem Datenträger ist nicht genügend Speicherplatz.");
-  }
+  if (Status written = WriteWhole(*file_, {data, size}); !written) return written;
   digest_->Add(data, size);
   return {};
 }
 
 Status StagingFile::Rewind() {
-  file_.reset();
-  files_.Remove(path_);
-  return Start();
+  if (Status emptied = file_->Truncate(); !emptied) return emptied;
+  return StartDigest();
 }
 
 Result<Sha256Digest> StagingFile::Complete() {

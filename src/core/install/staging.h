@@ -1,6 +1,6 @@
 #pragma once
-// A file received into the target folder under a name nobody else can guess, its SHA-256
-// computed as the bytes arrive. Removed unless it was put in place.
+// A file received into the target folder under a short name of ours that nobody else can guess,
+// its SHA-256 computed as the bytes arrive. Removed unless it was put in place.
 
 #include <memory>
 #include <string_view>
@@ -11,21 +11,29 @@
 
 namespace vi {
 
-// A name beside `name` for a file of our own: name + "." + 32 random hex digits + `suffix`.
-Result<Path> UnguessableName(Crypto& crypto, const Path& name, std::u16string_view suffix);
+inline constexpr std::u16string_view kStagedSuffix = u".staged";
+inline constexpr std::u16string_view kKeptSuffix = u".old";
+// The longest name TemporaryName gives.
+inline constexpr std::size_t kTemporaryNameLength = 3 + 16 + kStagedSuffix.size();
+
+// A new name in `folder` (which ends with a backslash) for a file of our own: "~vi", 16 random
+// hex digits and `suffix`. Short, so that a long folder still holds it.
+Result<Path> TemporaryName(Crypto& crypto, const Path& folder, std::u16string_view suffix);
+// Whether a file name in the folder is one that TemporaryName gives.
+bool IsTemporaryName(std::u16string_view name);
 
 class StagingFile : public ByteSink {
  public:
-  // Creates the file beside `destination`.
+  // Creates the file in `folder`.
   static Result<std::unique_ptr<StagingFile>> Create(FileSystem& files, Crypto& crypto,
-                                                     const Path& destination);
+                                                     const Path& folder);
   StagingFile(const StagingFile&) = delete;
   StagingFile& operator=(const StagingFile&) = delete;
   ~StagingFile() override;
 
   // Takes the next bytes of the file, in order; a transfer that resumes goes on writing here.
   Status Write(const char* data, std::size_t size) override;
-  // Starts the file over, empty, under the same name (the server could not resume).
+  // Starts the file over, emptied in place (the server could not resume).
   Status Rewind() override;
   // Puts the bytes on the medium, closes the file and returns the digest of every byte taken.
   Result<Sha256Digest> Complete();
@@ -38,6 +46,7 @@ class StagingFile : public ByteSink {
   StagingFile(FileSystem& files, Crypto& crypto, Path path);
   // Creates the file and starts its digest.
   Status Start();
+  Status StartDigest();
 
   FileSystem& files_;
   Crypto& crypto_;

@@ -33,6 +33,11 @@ enum class Text {
   ConnectionLost,
   TimedOut,
   ServerReply,  // followed by the reply code
+  // Before a run: what an interrupted installation left was put in order; the folder's path
+  // leaves no room for the installation's names.
+  InterruptedPutBack,
+  InterruptedCompleted,
+  FolderTooLong,
   // The ask dialog's No button.
   NoCaption,
   // The command line's help and the start of its message about a bad switch.

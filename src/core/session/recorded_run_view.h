@@ -21,6 +21,7 @@ class RecordedRunView : public RunView {
   void ShowMessage(std::u16string text) override { window_.ShowMessage(std::move(text)); }
   bool ShellOpen(const Path& file, const std::u16string& parameters,
                  const Path& directory) override;
+  Language CurrentLanguage() override { return window_.CurrentLanguage(); }
   std::u16string FolderText() override { return window_.FolderText(); }
   void SetFolderText(std::u16string text) override { window_.SetFolderText(std::move(text)); }
   // Unattended, a list that names active instances is the answer: the product is in use, and

@@ -1,5 +1,6 @@
 #include "platform/local_file_system.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
@@ -9,6 +10,7 @@
 #include <cerrno>
 #include <cstring>
 #include <ctime>
+#include <memory>
 #include <string>
 
 #include "core/error.h"
@@ -69,6 +71,13 @@ class PosixFile : public File {
 
   Status Flush() override {
     if (::fsync(fd_.get()) != 0) return ErrnoError(errno);
+    return {};
+  }
+
+  Status Truncate() override {
+    if (::ftruncate(fd_.get(), 0) != 0 || ::lseek(fd_.get(), 0, SEEK_SET) != 0) {
+      return ErrnoError(errno);
+    }
     return {};
   }
 
@@ -153,6 +162,17 @@ class PosixFileSystem : public FileSystem {
   // Open files never keep a file here from being renamed over: nothing holds one.
   bool CanReplace(const Path&) override { return true; }
   std::vector<std::u16string> ProgramsUsing(const Path&) override { return {}; }
+
+  std::vector<std::u16string> FileNames(const Path& folder) override {
+    std::vector<std::u16string> names;
+    const std::unique_ptr<DIR, int (*)(DIR*)> directory(::opendir(NativePath(folder).c_str()),
+                                                        ::closedir);
+    if (!directory) return names;
+    while (const dirent* entry = ::readdir(directory.get())) {
+      if (entry->d_type == DT_REG) names.push_back(Utf8ToUtf16(entry->d_name));
+    }
+    return names;
+  }
 
   DirectoryResult MakeDirectory(const Path& path) override {
     if (::mkdir(NativePath(path).c_str(), 0777) == 0) return {DirectoryOutcome::Created};

@@ -26,6 +26,20 @@ class FileHandle {
   std::unique_ptr<void, HandleCloser> handle_;
 };
 
+struct FindCloser {
+  void operator()(HANDLE search) const { FindClose(search); }
+};
+// A search of FindFirstFileExW; INVALID_HANDLE_VALUE counts as empty.
+class FindHandle {
+ public:
+  explicit FindHandle(HANDLE search) : handle_(search == INVALID_HANDLE_VALUE ? nullptr : search) {}
+  HANDLE get() const { return handle_.get(); }
+  explicit operator bool() const { return handle_ != nullptr; }
+
+ private:
+  std::unique_ptr<void, FindCloser> handle_;
+};
+
 struct RegistryKeyCloser {
   void operator()(HKEY key) const { RegCloseKey(key); }
 };

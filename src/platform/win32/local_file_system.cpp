@@ -63,6 +63,14 @@ class Win32File : public File {
     return {};
   }
 
+  Status Truncate() override {
+    if (!SetFilePointerEx(handle_.get(), LARGE_INTEGER{}, nullptr, FILE_BEGIN) ||
+        !SetEndOfFile(handle_.get())) {
+      return LastError();
+    }
+    return {};
+  }
+
  private:
   FileHandle handle_;
 };
@@ -180,6 +188,21 @@ class Win32FileSystem : public FileSystem {
 
   std::vector<std::u16string> ProgramsUsing(const Path& path) override {
     return ProgramsHoldingFile(path);
+  }
+
+  std::vector<std::u16string> FileNames(const Path& folder) override {
+    std::vector<std::u16string> names;
+    WIN32_FIND_DATAW found{};
+    const Path pattern = folder + u"*";
+    FindHandle search(FindFirstFileExW(Wide(pattern), FindExInfoBasic, &found,
+                                       FindExSearchNameMatch, nullptr, 0));
+    if (!search) return names;
+    do {
+      if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) {
+        names.emplace_back(reinterpret_cast<const char16_t*>(found.cFileName));
+      }
+    } while (FindNextFileW(search.get(), &found));
+    return names;
   }
 
   DirectoryResult MakeDirectory(const Path& path) override {

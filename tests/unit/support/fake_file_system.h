@@ -100,6 +100,15 @@ class FakeFileSystem : public FileSystem {
                                  : std::vector<std::u16string>{};
   }
 
+  std::vector<std::u16string> FileNames(const Path& folder) override {
+    std::vector<std::u16string> names;
+    for (const auto& [path, content] : files) {
+      if (path.starts_with(folder) && path.find(u'\\', folder.size()) == Path::npos) {
+        names.push_back(path.substr(folder.size()));
+      }
+    }
+    return names;
+  }
   DirectoryResult MakeDirectory(const Path& path) override {
     if (const auto error = makeDirectoryErrors.find(path); error != makeDirectoryErrors.end()) {
       return {DirectoryOutcome::Failed, error->second};
@@ -152,6 +161,11 @@ class FakeFileSystem : public FileSystem {
     }
     Result<std::int64_t> Size() override { return static_cast<std::int64_t>(content_.size()); }
     Status Flush() override { return {}; }
+    Status Truncate() override {
+      content_.clear();
+      position_ = 0;
+      return {};
+    }
 
    private:
     std::string& content_;

@@ -28,6 +28,9 @@ class ForwardingFileSystem : public FileSystem {
   std::vector<std::u16string> ProgramsUsing(const Path& path) override {
     return inner_.ProgramsUsing(path);
   }
+  std::vector<std::u16string> FileNames(const Path& folder) override {
+    return inner_.FileNames(folder);
+  }
   DirectoryResult MakeDirectory(const Path& path) override { return inner_.MakeDirectory(path); }
   std::string InAnsiCodePage(std::u16string_view text) override {
     return inner_.InAnsiCodePage(text);

@@ -26,6 +26,7 @@ class RecordingRunView : public RunView {
     launches.push_back({file, parameters, directory});
     return shellAccepts;
   }
+  Language CurrentLanguage() override { return language; }
   std::u16string FolderText() override { return folder; }
   void SetFolderText(std::u16string text) override {
     Record("folder " + Utf16ToUtf8(text));
@@ -74,6 +75,7 @@ class RecordingRunView : public RunView {
   };
 
   std::u16string folder;
+  Language language = Language::German;
   bool desktopChecked = true;
   bool shellAccepts = true;
   bool productClosed = true;  // the answer to the active-instance confirmation
