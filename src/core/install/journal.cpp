@@ -59,8 +59,9 @@ std::string FormatJournal(const Journal& journal) {
 Result<Journal> ParseJournal(std::string_view text) {
   // A last line without its line end is one the process did not finish writing.
   text = text.substr(0, text.rfind('\n') + 1);
-  if (TakeLine(text) != kHeader) return Unreadable();
   Journal journal;
+  if (text.empty()) return journal;
+  if (TakeLine(text) != kHeader) return Unreadable();
   while (!text.empty()) {
     std::string_view line = TakeLine(text);
     if (journal.ready) {
