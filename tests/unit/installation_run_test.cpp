@@ -455,6 +455,77 @@ TEST_F(InstallationRunTest, AReplacementThatFailsHalfWayPutsEveryReplacedFileBac
   EXPECT_TRUE(view.Did("stop message"));
 }
 
+TEST_F(InstallationRunTest, AnOldFileThatCannotBePutBackIsAnErrorThatKeepsTheDatedCopies) {
+  InstallOldVersion();
+  // paneSet.txt cannot be replaced, and the old program then cannot return to its name.
+  bending.onReplace = [&](const Path& from, const Path& to) {
+    const bool stuck = (from.ends_with(u".staged") && to == Dir() + u"paneSet.txt") ||
+                       (from.ends_with(u".old") && to == Dir() + u"Veltrano.exe");
+    return stuck ? Status(InstallerError(u"Zugriff verweigert")) : Status();
+  };
+  EXPECT_NE(BrokenOff().find(u"ließ sich nicht vollständig zurücknehmen"), Path::npos);
+  EXPECT_FALSE(succeeded);
+  EXPECT_FALSE(view.Did("launch"));
+  const auto named = std::find(view.log.lines.begin(), view.log.lines.end(), u"> /Veltrano.exe");
+  ASSERT_NE(named, view.log.lines.end());
+  const std::u16string where = u">   \"Die alte Datei liegt jetzt unter " + Dir();
+  ASSERT_TRUE(named[1].starts_with(where)) << Utf16ToUtf8(named[1]);
+  const std::string kept = Utf16ToUtf8(named[1].substr(where.size(), 23));
+  EXPECT_EQ(folder.Read(kept), OldContent("Veltrano.exe"));
+  for (const std::string base : {"runArgs", "dialBook", "paneSet"}) {
+    EXPECT_EQ(folder.Read(DatedCopy(base)), OldContent(base + ".txt"));
+  }
+  EXPECT_TRUE(folder.Has("VeltranoInst.journal"));
+
+  // Once the file may move again, the next start puts the old release back.
+  bending.onReplace = nullptr;
+  remote.connectError = u"Keine Verbindung.";
+  view = RecordingRunView(folder.path());
+  EXPECT_EQ(BrokenOff(), u"Keine Verbindung.");
+  EXPECT_EQ(view.log.lines.at(0), u"> Eine unterbrochene Installation wurde zurückgenommen.");
+  EXPECT_EQ(folder.Contents(), before);
+}
+
+TEST_F(InstallationRunTest, TheSessionMayNotEndWhileFilesAreReplaced) {
+  InstallOldVersion();
+  std::vector<bool> heldAtEachMove;
+  bending.onReplace = [&](const Path&, const Path&) {
+    heldAtEachMove.push_back(view.sessionEndHeld);
+    return Status();
+  };
+  EXPECT_EQ(Run(), RunOutcome::Launched);
+  EXPECT_EQ(heldAtEachMove, std::vector<bool>(12, true));
+  EXPECT_FALSE(view.sessionEndHeld);
+}
+
+TEST_F(InstallationRunTest, AFolderTooLongForTheInstallationsNamesIsRefusedBeforeTheDownload) {
+  // The longest name the run gives a file is a dated copy: "dialBook yymmdd-hhnnss.txt".
+  const std::size_t kLongestName = 26;
+  // A folder of `length` characters with its final backslash, made of parts of at most 50.
+  const auto folderOfLength = [&](std::size_t length) {
+    fs::path native = folder.native();
+    Path path = folder.path();
+    while (path.size() + 1 < length) {
+      std::size_t part = std::min<std::size_t>(length - path.size() - 2, 50);
+      if (length - path.size() - 2 - part == 1) --part;  // no part of one backslash alone
+      native /= std::string(part, 'd');
+      path.append(1, u'\\').append(part, u'd');
+    }
+    fs::create_directories(native);
+    EXPECT_EQ(path.size() + 1, length);
+    return path + u"\\";
+  };
+  for (const auto language : {Language::German, Language::English}) {
+    view = RecordingRunView(folderOfLength(260 - kLongestName));
+    view.language = language;
+    EXPECT_EQ(BrokenOff(), language == Language::German ? u"Der Pfad des Zielordners ist zu lang."
+                                                        : u"The target folder's path is too long.");
+    EXPECT_TRUE(remote.calls.empty());
+  }
+  view = RecordingRunView(folderOfLength(259 - kLongestName));
+  EXPECT_EQ(Run(), RunOutcome::Launched);
+}
+
 TEST_F(InstallationRunTest, AReadOnlyInstalledFileIsNamedAndNothingIsCopiedOrReplaced) {
   InstallOldVersion();
   fs::permissions(folder.native("dialBook.txt"),

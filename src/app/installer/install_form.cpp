@@ -35,6 +35,7 @@ const MessageRoute<TinstallForm> TinstallForm::kMessageRoutes[] = {
     {WM_CTLCOLOREDIT, &TinstallForm::OnControlColor},
     {kRunCallMessage, &TinstallForm::OnRunCall},
     {kRunEndedMessage, &TinstallForm::OnRunEnded},
+    {WM_QUERYENDSESSION, &TinstallForm::OnQueryEndSession},
 };
 
 // The event bindings: which handler runs for which notification of which control.

@@ -90,6 +90,8 @@ class TinstallForm : public WindowBase {
   void LockForRun(bool locked);
   // Sets the folder field during a run; its change handling sets startBtn's state for after it.
   void SetFolderTextDuringRun(const std::u16string& text);
+  // While held, the window refuses the end of the session and tells Windows why.
+  void HoldSessionEnd(bool held);
 
  private:
   LRESULT HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) override;
@@ -109,9 +111,12 @@ class TinstallForm : public WindowBase {
   // The installation run on its own thread (installation_handler.cpp).
   std::optional<LRESULT> OnRunCall(WPARAM, LPARAM);
   std::optional<LRESULT> OnRunEnded(WPARAM, LPARAM);
+  // The session ends: refused while files are replaced; otherwise a run stops as when closed.
+  std::optional<LRESULT> OnQueryEndSession(WPARAM, LPARAM);
   void EndRun();
   // Asks whether to stop the run and stops it; true when the window may close now.
   bool StopRunBeforeClosing();
+  void StopRun();
 
   struct CommandRoute;
   static const MessageRoute<TinstallForm> kMessageRoutes[];
@@ -135,6 +140,7 @@ class TinstallForm : public WindowBase {
   bool startEnabledAfterRun_ = false;
   bool askingToStop_ = false;
   bool stopping_ = false;
+  bool sessionEndHeld_ = false;
 };
 
 }  // namespace vi

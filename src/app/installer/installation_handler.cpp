@@ -92,7 +92,11 @@ bool TinstallForm::StopRunBeforeClosing() {
                                        MB_YESNO | MB_ICONQUESTION, IDYES);
   askingToStop_ = false;
   if (Handle() == nullptr || answer != IDYES) return false;  // closed meanwhile, or go on
-  if (run_ == nullptr) return true;                          // the run ended meanwhile
+  if (run_ != nullptr) StopRun();                            // unless the run ended meanwhile
+  return true;
+}
+
+void TinstallForm::StopRun() {
   stopping_ = true;
   run_->Cancel();
   run_->Wait();
@@ -102,7 +106,22 @@ bool TinstallForm::StopRunBeforeClosing() {
   AddLogLine(lboxList, stoppedLine, 0);
   session_.Log().Write(stoppedLine);
   session_.SetExitCode(ExitCode::Cancelled);
-  return true;
+}
+
+void TinstallForm::HoldSessionEnd(bool held) {
+  sessionEndHeld_ = held;
+  if (held) {
+    const std::u16string reason(TextOf(language_, Text::ReplacingFiles));
+    ShutdownBlockReasonCreate(Handle(), Wide(reason));
+  } else {
+    ShutdownBlockReasonDestroy(Handle());
+  }
+}
+
+std::optional<LRESULT> TinstallForm::OnQueryEndSession(WPARAM, LPARAM) {
+  if (sessionEndHeld_) return FALSE;
+  if (run_ != nullptr && !stopping_) StopRun();
+  return TRUE;
 }
 
 }  // namespace vi

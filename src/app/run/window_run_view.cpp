@@ -125,6 +125,10 @@ void WindowRunView::ShowProgress(RunProgress progress) {
   });
 }
 
+void WindowRunView::HoldSessionEnd(bool held) {
+  OnWindowThread([&] { form_.HoldSessionEnd(held); });
+}
+
 void WindowRunView::CloseWindow() {
   OnWindowThread([&] { closeRequested_ = true; });
 }

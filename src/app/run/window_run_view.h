@@ -29,6 +29,7 @@ class WindowRunView : public RunView {
   bool ShellOpen(const Path& file, const std::u16string& parameters,
                  const Path& directory) override;
   Language CurrentLanguage() override;
+  void HoldSessionEnd(bool held) override;
   std::u16string FolderText() override;
   void SetFolderText(std::u16string text) override;
   bool ConfirmNoActiveInstances(Path listFile) override;

@@ -31,6 +31,18 @@ constexpr std::size_t LongestNameInFolder() {
 }
 constexpr std::size_t kLongestNameInFolder = LongestNameInFolder();
 
+// Keeps the session from ending while it lives.
+class SessionEndHeld {
+ public:
+  explicit SessionEndHeld(RunView& view) : view_(view) { view_.HoldSessionEnd(true); }
+  SessionEndHeld(const SessionEndHeld&) = delete;
+  SessionEndHeld& operator=(const SessionEndHeld&) = delete;
+  ~SessionEndHeld() { view_.HoldSessionEnd(false); }
+
+ private:
+  RunView& view_;
+};
+
 }  // namespace
 
 InstallationRun::InstallationRun(RunView& view, FileSystem& files, RemoteFiles& remote,
@@ -234,6 +246,7 @@ bool InstallationRun::AllWritable(const std::vector<Path>& installed) {
 }
 
 Result<bool> InstallationRun::BackUpAndReplace(const std::vector<Replacement>& replacements) {
+  const SessionEndHeld held(view_);
   std::vector<DatedCopy> copies;
   std::vector<Path> copyPaths;
   for (const Staged& staged : staged_) {

@@ -50,6 +50,8 @@ class RunView : public CopyHost, public ProgramShell {
   // The stop message of the current language in a plain message box.
   virtual void ShowStopMessage() = 0;
   virtual void ShowProgress(RunProgress progress) = 0;
+  // While held, the session may not end: installed files are being replaced.
+  virtual void HoldSessionEnd(bool held) = 0;
   virtual void CloseWindow() = 0;
 };
 

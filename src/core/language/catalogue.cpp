@@ -45,6 +45,8 @@ constexpr Entry kCatalogue[] = {
      u"> An interrupted installation was completed."},
     {Text::FolderTooLong, u"Der Pfad des Zielordners ist zu lang.",
      u"Le chemin du dossier cible est trop long.", u"The target folder's path is too long."},
+    {Text::ReplacingFiles, u"Veltrano wird gerade installiert.",
+     u"Veltrano est en cours d'installation.", u"Veltrano is being installed."},
     {Text::NoCaption, u"&Nein", u"Non", u"No"},
     {Text::CommandLineHelp,
      u"VeltranoInst [Schalter]\n\n"

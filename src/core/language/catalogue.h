@@ -38,6 +38,8 @@ enum class Text {
   InterruptedPutBack,
   InterruptedCompleted,
   FolderTooLong,
+  // Why the session may not end now.
+  ReplacingFiles,
   // The ask dialog's No button.
   NoCaption,
   // The command line's help and the start of its message about a bad switch.

@@ -38,6 +38,7 @@ class RecordedRunView : public RunView {
   Status CreateProductShortcut() override { return window_.CreateProductShortcut(); }
   void ShowStopMessage() override { window_.ShowStopMessage(); }
   void ShowProgress(RunProgress progress) override { window_.ShowProgress(std::move(progress)); }
+  void HoldSessionEnd(bool held) override { window_.HoldSessionEnd(held); }
   void CloseWindow() override { window_.CloseWindow(); }
 
  private:

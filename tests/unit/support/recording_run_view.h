@@ -27,6 +27,7 @@ class RecordingRunView : public RunView {
     return shellAccepts;
   }
   Language CurrentLanguage() override { return language; }
+  void HoldSessionEnd(bool held) override { sessionEndHeld = held; }
   std::u16string FolderText() override { return folder; }
   void SetFolderText(std::u16string text) override {
     Record("folder " + Utf16ToUtf8(text));
@@ -76,6 +77,7 @@ class RecordingRunView : public RunView {
 
   std::u16string folder;
   Language language = Language::German;
+  bool sessionEndHeld = false;
   bool desktopChecked = true;
   bool shellAccepts = true;
   bool productClosed = true;  // the answer to the active-instance confirmation
