@@ -10,9 +10,11 @@
 namespace vi {
 namespace {
 
-const JournalEntry kProgram{u"Veltrano.exe", u"~vi0123456789abcdef.staged",
-                            u"~vifedcba9876543210.old"};
-const JournalEntry kSideTool{u"StampSet.exe", u"~vi00000000000000aa.staged", u""};
+const Path kFolder = u"C:\\app\\";
+const JournalEntry kProgram{kFolder + u"Veltrano.exe", kFolder + u"~vi0123456789abcdef.staged",
+                            kFolder + u"~vifedcba9876543210.old"};
+const JournalEntry kSideTool{kFolder + u"StampSet.exe", kFolder + u"~vi00000000000000aa.staged",
+                             u""};
 
 const std::string kWritten =
     "VeltranoInst journal 1\n"
@@ -22,14 +24,14 @@ const std::string kWritten =
     "ready\n";
 
 TEST(Journal, IsWrittenAsItIsReadBack) {
-  const Journal journal{{kProgram, kSideTool}, {u"runArgs 261216-101010.txt"}};
-  EXPECT_EQ(FormatJournal(journal), kWritten);
-  const Journal read = ValueOf(ParseJournal(kWritten));
+  const Journal journal{{kProgram, kSideTool}, {kFolder + u"runArgs 261216-101010.txt"}};
+  EXPECT_EQ(FormatJournal(journal, kFolder), kWritten);
+  const Journal read = ValueOf(ParseJournal(kWritten, kFolder));
   EXPECT_EQ(read.entries, journal.entries);
   EXPECT_EQ(read.copies, journal.copies);
   EXPECT_TRUE(read.ready);
   EXPECT_FALSE(read.complete);
-  EXPECT_TRUE(ValueOf(ParseJournal(kWritten + std::string(kJournalCompleteLine))).complete);
+  EXPECT_TRUE(ValueOf(ParseJournal(kWritten + std::string(kJournalCompleteLine), kFolder)).complete);
 }
 
 TEST(Journal, ALineTheProcessCouldNotFinishCountsAsUnwritten) {
@@ -45,7 +47,7 @@ TEST(Journal, ALineTheProcessCouldNotFinishCountsAsUnwritten) {
       {kWritten + "compl", 2, true, false},
   };
   for (const auto& c : kCases) {
-    const Journal journal = ValueOf(ParseJournal(c.text));
+    const Journal journal = ValueOf(ParseJournal(c.text, kFolder));
     EXPECT_EQ(journal.entries.size(), c.entries) << c.text;
     EXPECT_EQ(journal.ready, c.ready) << c.text;
     EXPECT_EQ(journal.complete, c.complete) << c.text;
@@ -70,7 +72,7 @@ TEST(Journal, AnythingElseIsNotGuessedAt) {
       header + "remove|Veltrano.exe\n",
   };
   for (const std::string& text : kRefused) {
-    EXPECT_EQ(FailureOf(ParseJournal(text)), u"Das Journal ist nicht lesbar.") << text;
+    EXPECT_EQ(FailureOf(ParseJournal(text, kFolder)), u"Das Journal ist nicht lesbar.") << text;
   }
 }
 

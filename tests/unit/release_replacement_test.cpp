@@ -83,18 +83,18 @@ TEST_F(ReplacingARelease, TheJournalIsOnTheMediumBeforeTheFirstMove) {
   std::optional<Journal> seen;
   files.onReplace = [&] {
     if (seen) return;
-    seen = ValueOf(ParseJournal(files.files[kJournal]));
+    seen = ValueOf(ParseJournal(files.files[kJournal], kFolder));
   };
   ASSERT_EQ(ReplaceWithACopy(), std::nullopt);
   ASSERT_TRUE(seen);
   EXPECT_TRUE(seen->ready);
   EXPECT_FALSE(seen->complete);
   ASSERT_EQ(seen->entries.size(), 3u);
-  EXPECT_EQ(seen->entries[0].destination, u"Veltrano.exe");
-  EXPECT_EQ(seen->entries[0].staged, u"~vi0000000000000000.staged");
+  EXPECT_EQ(seen->entries[0].destination, kFolder + u"Veltrano.exe");
+  EXPECT_EQ(seen->entries[0].staged, kFolder + u"~vi0000000000000000.staged");
   EXPECT_TRUE(seen->entries[0].kept.ends_with(u".old"));
   EXPECT_EQ(seen->entries[2].kept, u"") << "runArgs.txt was not there";
-  EXPECT_EQ(seen->copies, std::vector<std::u16string>{u"runArgs 240102-030406.txt"});
+  EXPECT_EQ(seen->copies, std::vector<Path>{kCopy});
 }
 
 TEST_F(ReplacingARelease, AFailureAtAnyStepPutsTheFolderBackWithoutCopyOrJournal) {
@@ -127,7 +127,7 @@ TEST_F(ReplacingARelease, AnOldFileThatCannotGoBackIsNamedAndNothingIsLost) {
   EXPECT_EQ(stuck.destination, replacements[0].destination);
   EXPECT_EQ(files.files[stuck.kept], "old") << "the old content is where the failure says";
   EXPECT_EQ(files.files[kCopy], "old arguments") << "the dated copy stays";
-  EXPECT_FALSE(ValueOf(ParseJournal(files.files[kJournal])).complete) << "the journal stays";
+  EXPECT_FALSE(ValueOf(ParseJournal(files.files[kJournal], kFolder)).complete) << "the journal stays";
 }
 
 TEST_F(ReplacingARelease, AReplacementNeverAppliedTakesItsJournalAndCopiesAway) {

@@ -258,7 +258,7 @@ Result<bool> InstallationRun::BackUpAndReplace(const std::vector<Replacement>& r
   }
   // Until it is applied, the replacement takes the journal and the copies away again.
   ReleaseReplacement replacement(files_, crypto_, folder_);
-  if (Status begun = replacement.Begin(replacements, copyPaths); !begun) {
+  if (Status begun = replacement.Begin(replacements, std::move(copyPaths)); !begun) {
     LogFailure(kJournalFile, begun.error().message());
     return false;
   }

@@ -8,27 +8,57 @@ namespace {
 
 // Puts each entry's old file back and takes out a new file placed where there was none.
 // Names each file that could not be put back, with where its old content is.
-std::u16string PutBack(FileSystem& files, const Path& folder, const Journal& journal) {
+std::u16string PutBack(FileSystem& files, const Journal& journal, std::size_t folderLength) {
   std::u16string failed;
   for (auto entry = journal.entries.rbegin(); entry != journal.entries.rend(); ++entry) {
-    const Path destination = folder + entry->destination;
-    const Path kept = folder + entry->kept;
     bool done = true;
     if (!entry->kept.empty()) {
-      if (files.Exists(kept)) done = static_cast<bool>(files.Replace(kept, destination));
-    } else if (!files.Exists(folder + entry->staged) && files.Exists(destination)) {
-      done = files.Remove(destination);  // it was moved there from its staged name
+      if (files.Exists(entry->kept)) {
+        done = static_cast<bool>(files.Replace(entry->kept, entry->destination));
+      }
+    } else if (!files.Exists(entry->staged) && files.Exists(entry->destination)) {
+      done = files.Remove(entry->destination);  // it was moved there from its staged name
     }
     if (done) continue;
-    failed += (failed.empty() ? u"" : u"; ") + entry->destination;
-    if (!entry->kept.empty()) failed += u" (alte Datei: " + kept + u")";
+    if (!failed.empty()) failed += u"; ";
+    failed.append(entry->destination, folderLength);
+    if (!entry->kept.empty()) failed.append(u" (alte Datei: ").append(entry->kept).append(u")");
   }
   return failed;
 }
 
+InstallerError UnreadableJournal(const Path& journalPath) {
+  return InstallerError(u"Das Journal \"" + journalPath + u"\" ist nicht lesbar.");
+}
+
 // Removes the file when it is there; false when it stays.
 bool RemoveIfPresent(FileSystem& files, const Path& path) {
-  return !files.Exists(path) || files.Remove(path);
+  return path.empty() || !files.Exists(path) || files.Remove(path);
+}
+
+// Finishes or undoes what the journal names, then removes it.
+Result<Recovery> FollowJournal(FileSystem& files, const Path& folder, const Path& journalPath,
+                               std::string_view text) {
+  const Result<Journal> journal = ParseJournal(text, folder);
+  if (!journal) return UnreadableJournal(journalPath);
+  if (journal->ready && !journal->complete) {
+    const std::u16string failed = PutBack(files, *journal, folder.size());
+    if (!failed.empty()) {
+      return InstallerError(
+          u"Eine unterbrochene Installation konnte nicht zurückgenommen werden: " + failed);
+    }
+    for (const Path& copy : journal->copies) RemoveIfPresent(files, copy);
+  }
+  bool left = false;
+  for (const JournalEntry& entry : journal->entries) {
+    left |= !RemoveIfPresent(files, entry.staged);
+    left |= !RemoveIfPresent(files, entry.kept);
+  }
+  if (left || !files.Remove(journalPath)) {
+    return InstallerError(u"Die Dateien einer unterbrochenen Installation in \"" + folder +
+                          u"\" lassen sich nicht entfernen.");
+  }
+  return journal->complete ? Recovery::Completed : Recovery::PutBack;
 }
 
 }  // namespace
@@ -41,30 +71,11 @@ Result<Recovery> RecoverInterruptedInstallation(FileSystem& files, const Path& f
     case ReadResult::Missing:
       break;
     case ReadResult::Unreadable:
-      return InstallerError(u"Das Journal \"" + journalPath + u"\" ist nicht lesbar.");
+      return UnreadableJournal(journalPath);
     case ReadResult::Ok: {
-      const Result<Journal> journal = ParseJournal(text);
-      if (!journal)
-        return InstallerError(u"Das Journal \"" + journalPath + u"\" ist nicht lesbar.");
-      recovery = journal->complete ? Recovery::Completed : Recovery::PutBack;
-      if (journal->ready && !journal->complete) {
-        const std::u16string failed = PutBack(files, folder, *journal);
-        if (!failed.empty()) {
-          return InstallerError(
-              u"Eine unterbrochene Installation konnte nicht zurückgenommen werden: " + failed);
-        }
-        for (const std::u16string& copy : journal->copies) RemoveIfPresent(files, folder + copy);
-      }
-      bool left = false;
-      for (const JournalEntry& entry : journal->entries) {
-        left |= !RemoveIfPresent(files, folder + entry.staged);
-        if (!entry.kept.empty()) left |= !RemoveIfPresent(files, folder + entry.kept);
-      }
-      if (left || !files.Remove(journalPath)) {
-        return InstallerError(u"Die Dateien einer unterbrochenen Installation in \"" + folder +
-                              u"\" lassen sich nicht entfernen.");
-      }
-      break;
+      Result<Recovery> followed = FollowJournal(files, folder, journalPath, text);
+      if (!followed) return followed;
+      recovery = *followed;
     }
   }
   for (const std::u16string& name : files.FileNames(folder)) {

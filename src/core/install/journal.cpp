@@ -8,7 +8,7 @@
 namespace vi {
 namespace {
 
-constexpr std::string_view kHeader = "VeltranoInst journal 1";
+constexpr std::string_view kHeader = "VeltranoInst journal 1\n";
 constexpr std::string_view kFile = "file|";
 constexpr std::string_view kCopy = "copy|";
 constexpr std::string_view kReady = "ready";
@@ -18,19 +18,16 @@ InstallerError Unreadable() { return InstallerError(u"Das Journal ist nicht lesb
 
 // A dated copy's name: a configuration file's base name, a blank and a stamp, ".txt".
 bool IsDatedCopyName(std::u16string_view name) {
+  if (!name.ends_with(u".txt") || name.find_first_of(u"\\/:") != std::u16string_view::npos) {
+    return false;
+  }
   for (const InstallFile& file : kInstallFiles) {
     if (!file.backupName.empty() && name.starts_with(file.backupName) &&
-        name.substr(file.backupName.size()).starts_with(u' ') && name.ends_with(u".txt") &&
-        name.find_first_of(u"\\/:") == std::u16string_view::npos) {
+        name.substr(file.backupName.size()).starts_with(u' ')) {
       return true;
     }
   }
   return false;
-}
-
-bool IsEntry(const JournalEntry& entry) {
-  return IsInstalledFileName(entry.destination) && IsTemporaryName(entry.staged) &&
-         (entry.kept.empty() || IsTemporaryName(entry.kept));
 }
 
 // Cuts the next field, up to a "|" or the end, off `fields`.
@@ -41,27 +38,39 @@ std::u16string TakeField(std::string_view& fields) {
   return Utf8ToUtf16(field);
 }
 
-}  // namespace
-
-std::string FormatJournal(const Journal& journal) {
-  std::string text(kHeader);
-  text += '\n';
-  for (const JournalEntry& entry : journal.entries) {
-    text += std::string(kFile) + Utf16ToUtf8(entry.destination) + '|' + Utf16ToUtf8(entry.staged) +
-            '|' + Utf16ToUtf8(entry.kept) + '\n';
-  }
-  for (const std::u16string& copy : journal.copies) {
-    text += std::string(kCopy) + Utf16ToUtf8(copy) + '\n';
-  }
-  return text + std::string(kReady) + '\n';
+// The name of a file in the folder, then the line's end or separator.
+void AppendName(std::string& text, const Path& path, std::size_t folderLength, char end) {
+  text.append(Utf16ToUtf8(std::u16string_view(path).substr(folderLength))).push_back(end);
 }
 
-Result<Journal> ParseJournal(std::string_view text) {
+}  // namespace
+
+std::string FormatJournal(const Journal& journal, const Path& folder) {
+  std::string text(kHeader);
+  const std::size_t folderLength = folder.size();
+  for (const JournalEntry& entry : journal.entries) {
+    text.append(kFile);
+    AppendName(text, entry.destination, folderLength, '|');
+    AppendName(text, entry.staged, folderLength, '|');
+    AppendName(text, entry.kept, std::min(folderLength, entry.kept.size()), '\n');
+  }
+  for (const Path& copy : journal.copies) {
+    text.append(kCopy);
+    AppendName(text, copy, folderLength, '\n');
+  }
+  return text.append(kReady).append(1, '\n');
+}
+
+Result<Journal> ParseJournal(std::string_view text, const Path& folder) {
   // A last line without its line end is one the process did not finish writing.
   text = text.substr(0, text.rfind('\n') + 1);
   Journal journal;
   if (text.empty()) return journal;
-  if (TakeLine(text) != kHeader) return Unreadable();
+  if (!text.starts_with(kHeader)) return Unreadable();
+  text.remove_prefix(kHeader.size());
+  const auto inFolder = [&](const std::u16string& name) {
+    return name.empty() ? name : folder + name;
+  };
   while (!text.empty()) {
     std::string_view line = TakeLine(text);
     if (journal.ready) {
@@ -71,13 +80,18 @@ Result<Journal> ParseJournal(std::string_view text) {
       journal.ready = true;
     } else if (line.starts_with(kFile)) {
       line.remove_prefix(kFile.size());
-      JournalEntry entry{TakeField(line), TakeField(line), TakeField(line)};
-      if (!line.empty() || !IsEntry(entry)) return Unreadable();
-      journal.entries.push_back(std::move(entry));
+      const std::u16string destination = TakeField(line);
+      const std::u16string staged = TakeField(line);
+      const std::u16string kept = TakeField(line);
+      if (!line.empty() || !IsInstalledFileName(destination) || !IsTemporaryName(staged) ||
+          !(kept.empty() || IsTemporaryName(kept))) {
+        return Unreadable();
+      }
+      journal.entries.push_back({inFolder(destination), inFolder(staged), inFolder(kept)});
     } else if (line.starts_with(kCopy)) {
-      std::u16string copy = Utf8ToUtf16(line.substr(kCopy.size()));
+      const std::u16string copy = Utf8ToUtf16(line.substr(kCopy.size()));
       if (!IsDatedCopyName(copy)) return Unreadable();
-      journal.copies.push_back(std::move(copy));
+      journal.copies.push_back(inFolder(copy));
     } else {
       return Unreadable();
     }

@@ -15,31 +15,31 @@ Status WriteFlushed(File& file, std::string_view text) {
 }  // namespace
 
 ReleaseReplacement::ReleaseReplacement(FileSystem& files, Crypto& crypto, Path folder)
-    : files_(files), crypto_(crypto), folder_(std::move(folder)) {}
+    : files_(files),
+      crypto_(crypto),
+      folder_(std::move(folder)),
+      journalPath_(folder_ + std::u16string(kJournalFile)) {}
 
 ReleaseReplacement::~ReleaseReplacement() {
   if (journalFile_ && !applied_) RemoveCopiesAndJournal();
 }
 
 Status ReleaseReplacement::Begin(const std::vector<Replacement>& replacements,
-                                 const std::vector<Path>& copies) {
+                                 std::vector<Path> copies) {
   for (const Replacement& replacement : replacements) {
     JournalEntry& entry =
-        journal_.entries.emplace_back(JournalEntry{replacement.destination.substr(folder_.size()),
-                                                   replacement.staged.substr(folder_.size()),
-                                                   {}});
+        journal_.entries.emplace_back(JournalEntry{replacement.destination, replacement.staged, {}});
     if (!files_.Exists(replacement.destination)) continue;
     Result<Path> kept = TemporaryName(crypto_, folder_, kKeptSuffix);
     if (!kept) return kept.error();
-    entry.kept = kept->substr(folder_.size());
+    entry.kept = std::move(*kept);
   }
-  for (const Path& copy : copies) journal_.copies.push_back(copy.substr(folder_.size()));
-  const Path journal = InFolder(std::u16string(kJournalFile));
-  Result<std::unique_ptr<File>> file = files_.Create(journal);
+  journal_.copies = std::move(copies);
+  Result<std::unique_ptr<File>> file = files_.Create(journalPath_);
   if (!file) return file.error();
-  if (Status flushed = WriteFlushed(**file, FormatJournal(journal_)); !flushed) {
+  if (Status flushed = WriteFlushed(**file, FormatJournal(journal_, folder_)); !flushed) {
     file->reset();
-    files_.Remove(journal);
+    files_.Remove(journalPath_);
     return flushed;
   }
   journalFile_ = std::move(*file);
@@ -51,60 +51,52 @@ std::optional<ReplacementFailed> ReleaseReplacement::Apply() {
   const std::vector<JournalEntry>& entries = journal_.entries;
   for (std::size_t step = 0; step < entries.size(); ++step) {
     const JournalEntry& entry = entries[step];
-    const Path destination = InFolder(entry.destination);
     Status moved;
-    if (!entry.kept.empty()) moved = files_.Replace(destination, InFolder(entry.kept));
+    if (!entry.kept.empty()) moved = files_.Replace(entry.destination, entry.kept);
     const bool keptOnly = moved && !entry.kept.empty();
-    if (moved) moved = files_.Replace(InFolder(entry.staged), destination);
-    if (!moved) {
-      ReplacementFailed failed{destination, moved.error().message(), {}};
-      Undo(step, keptOnly, failed);
-      return failed;
-    }
+    if (moved) moved = files_.Replace(entry.staged, entry.destination);
+    if (!moved) return Undo(step, keptOnly, {entry.destination, moved.error().message(), {}});
   }
   if (Status marked = WriteFlushed(*journalFile_, kJournalCompleteLine); !marked) {
-    ReplacementFailed failed{InFolder(std::u16string(kJournalFile)), marked.error().message(), {}};
-    Undo(entries.size(), false, failed);
-    return failed;
+    return Undo(entries.size(), false, {journalPath_, marked.error().message(), {}});
   }
   journalFile_.reset();
   // The new release stands; the journal goes once nothing of the old one is left.
   bool oldFilesGone = true;
   for (const JournalEntry& entry : entries) {
-    if (!entry.kept.empty() && !files_.Remove(InFolder(entry.kept))) oldFilesGone = false;
+    if (!entry.kept.empty() && !files_.Remove(entry.kept)) oldFilesGone = false;
   }
-  if (oldFilesGone) files_.Remove(InFolder(std::u16string(kJournalFile)));
+  if (oldFilesGone) files_.Remove(journalPath_);
   return std::nullopt;
 }
 
-void ReleaseReplacement::Undo(std::size_t placed, bool keptOnly, ReplacementFailed& failed) {
+ReplacementFailed ReleaseReplacement::Undo(std::size_t placed, bool keptOnly,
+                                           ReplacementFailed failed) {
   const std::vector<JournalEntry>& entries = journal_.entries;
   const auto putBack = [&](const JournalEntry& entry) {
-    const Path destination = InFolder(entry.destination);
-    if (entry.kept.empty()) return;
-    if (!files_.Replace(InFolder(entry.kept), destination)) {
-      failed.unrestored.push_back({destination, InFolder(entry.kept)});
+    if (!files_.Replace(entry.kept, entry.destination)) {
+      failed.unrestored.push_back({entry.destination, entry.kept});
     }
   };
   if (keptOnly) putBack(entries[placed]);
   for (std::size_t step = placed; step-- > 0;) {
     const JournalEntry& entry = entries[step];
-    const Path destination = InFolder(entry.destination);
-    const bool takenOut = static_cast<bool>(files_.Replace(destination, InFolder(entry.staged)));
-    if (entry.kept.empty()) {
-      if (!takenOut) failed.unrestored.push_back({destination, {}});
-    } else {
+    const Status takenOut = files_.Replace(entry.destination, entry.staged);
+    if (!entry.kept.empty()) {
       putBack(entry);
+    } else if (!takenOut) {
+      failed.unrestored.push_back({entry.destination, {}});
     }
   }
   journalFile_.reset();
   if (failed.unrestored.empty()) RemoveCopiesAndJournal();
+  return failed;
 }
 
 void ReleaseReplacement::RemoveCopiesAndJournal() {
   journalFile_.reset();
-  for (const std::u16string& copy : journal_.copies) files_.Remove(InFolder(copy));
-  files_.Remove(InFolder(std::u16string(kJournalFile)));
+  for (const Path& copy : journal_.copies) files_.Remove(copy);
+  files_.Remove(journalPath_);
 }
 
 }  // namespace vi

@@ -43,7 +43,7 @@ class ReleaseReplacement {
 
   // Plans where each old file goes meanwhile and writes the journal, flushed, naming the dated
   // copies that the caller makes next. Nothing is moved yet.
-  Status Begin(const std::vector<Replacement>& replacements, const std::vector<Path>& copies);
+  Status Begin(const std::vector<Replacement>& replacements, std::vector<Path> copies);
   // Moves each old file aside and the staged one into its place, in order, and marks the journal
   // once all are in place; then removes the old files and, once they are gone, the journal.
   // When a step fails, the files already placed are taken out again and every old file goes
@@ -53,14 +53,15 @@ class ReleaseReplacement {
   std::optional<ReplacementFailed> Apply();
 
  private:
-  // Takes back the first `placed` entries and, when `keptOnly`, the old file of the next one.
-  void Undo(std::size_t placed, bool keptOnly, ReplacementFailed& failed);
+  // Takes back the first `placed` entries and, when `keptOnly`, the old file of the next one;
+  // returns `failed` with what could not be put back.
+  ReplacementFailed Undo(std::size_t placed, bool keptOnly, ReplacementFailed failed);
   void RemoveCopiesAndJournal();
-  Path InFolder(const std::u16string& name) const { return folder_ + name; }
 
   FileSystem& files_;
   Crypto& crypto_;
   const Path folder_;
+  const Path journalPath_;
   Journal journal_;
   std::unique_ptr<File> journalFile_;
   bool applied_ = false;
