@@ -222,5 +222,69 @@ TEST_F(CommandLineRun, ClosingDuringASilentRunCancelsIt) {
   EXPECT_NE(Log().find("(exit code 3)"), std::string::npos) << Log();
 }
 
+// An update ended from outside at several moments; the next start, with the server out of reach,
+// puts the folder back to the release it held, with nothing of the installer's left.
+TEST_F(CommandLineRun, AKilledUpdateIsPutBackByTheNextStartWithoutTheServer) {
+  std::map<std::string, std::string> oldRelease;
+  for (const std::string& name : kInstallNames) oldRelease[name] = "old " + name;
+  // A large configuration file: its dated copy keeps the run busy with its journal written.
+  oldRelease["dialBook.txt"] = std::string(64 << 20, 'd');
+  Serve(ServedFiles(2 << 20), "throttle");
+  const auto isOurs = [](const fs::path& file) {
+    const std::wstring name = file.filename().wstring();
+    return name == L"VeltranoInst.journal" || name.starts_with(L"~vi");
+  };
+  const struct {
+    const char* moment;
+    std::function<bool(const fs::path&)> reached;
+  } kMoments[] = {
+      {"during the download", [&](const fs::path& file) { return isOurs(file); }},
+      {"with the journal written",
+       [](const fs::path& file) { return file.filename() == L"VeltranoInst.journal"; }},
+      {"while a dated copy is made",
+       [](const fs::path& file) { return file.filename().wstring().starts_with(L"dialBook "); }},
+  };
+  for (const auto& [moment, reached] : kMoments) {
+    SCOPED_TRACE(moment);
+    for (const auto& entry : fs::directory_iterator(Target())) fs::remove(entry.path());
+    for (const auto& [name, bytes] : oldRelease) WriteBytes(Target() / name, bytes);
+    Launch(Unattended(L"/VERYSILENT") + L" /NOICONS");
+    const bool killed = WaitUntil(
+        [&] {
+          for (const auto& entry : fs::directory_iterator(Target())) {
+            if (reached(entry.path())) return true;
+          }
+          return installer_->HasExited(0);
+        },
+        60000);
+    ASSERT_TRUE(killed && !installer_->HasExited(0)) << "the moment never came\n" << Log();
+    installer_->Kill();
+
+    // The next start finds no server: port 9 of the loopback address takes no connection.
+    WriteBytes(base_ / "program" / "VeltranoInst.ini", "[Server]\r\nFtpPort=9\r\n");
+    Launch(Unattended(L"/VERYSILENT") + L" /LANG=en /NOICONS");
+    EXPECT_EQ(installer_->ExitCode(60000), 1u) << Log();
+    fs::remove(base_ / "program" / "VeltranoInst.ini");
+    EXPECT_NE(Log().find("> An interrupted installation was put back."), std::string::npos)
+        << Log();
+    EXPECT_EQ(Contents(), oldRelease);
+  }
+}
+
+TEST_F(CommandLineRun, AFolderTooLongForTheInstallationIsRefusedBeforeTheDownload) {
+  Serve(ServedFiles(), "plain");
+  fs::path folder = Target();
+  while (folder.wstring().size() < 240) {
+    folder /= std::wstring(std::min<std::size_t>(240 - folder.wstring().size() - 1, 60), L'f');
+  }
+  ASSERT_EQ(folder.wstring().size(), 240u);
+  Launch(L"/VERYSILENT /LANG=en /NORUN /NOICONS /DIR=" + Quoted(folder) + L" /LOG=" +
+         Quoted(LogFile()));
+  EXPECT_EQ(installer_->ExitCode(60000), 1u) << Log();
+  EXPECT_NE(Log().find("The target folder's path is too long."), std::string::npos) << Log();
+  EXPECT_FALSE(fs::exists(home_.parent_path().parent_path() / "commands" / home_.filename()))
+      << "the installer went to the server";
+}
+
 }  // namespace
 }  // namespace vi::ui

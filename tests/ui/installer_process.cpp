@@ -76,6 +76,11 @@ HWND InstallerProcess::WaitForActivatedWindow() {
   return listed ? window : nullptr;
 }
 
+void InstallerProcess::Kill() {
+  TerminateProcess(info_.hProcess, 9);
+  WaitForSingleObject(info_.hProcess, 10000);
+}
+
 bool InstallerProcess::HasExited(DWORD milliseconds) const {
   return WaitForSingleObject(info_.hProcess, milliseconds) == WAIT_OBJECT_0;
 }

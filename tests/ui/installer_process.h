@@ -28,6 +28,8 @@ class InstallerProcess {
   HWND WaitForActivatedWindow();
   DWORD ProcessId() const { return info_.dwProcessId; }
   bool HasExited(DWORD milliseconds) const;
+  // Ends the process at once, as the task manager does, and waits until it has ended.
+  void Kill();
   // The exit code once the process has ended, waited for at most `milliseconds`.
   std::optional<DWORD> ExitCode(DWORD milliseconds) const;
 
