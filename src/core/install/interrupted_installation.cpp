@@ -67,16 +67,16 @@ Result<Recovery> RecoverInterruptedInstallation(FileSystem& files, const Path& f
   const Path journalPath = folder + std::u16string(kJournalFile);
   std::string text;
   Recovery recovery = Recovery::None;
-  switch (files.ReadAtMost(journalPath, 1 << 20, text)) {
-    case ReadResult::Missing:
-      break;
-    case ReadResult::Unreadable:
-      return UnreadableJournal(journalPath);
-    case ReadResult::Ok: {
-      Result<Recovery> followed = FollowJournal(files, folder, journalPath, text);
-      if (!followed) return followed;
-      recovery = *followed;
-    }
+  // A journal names a handful of files; a longer one is not ours to follow.
+  constexpr std::size_t kLongestJournal = 64 * 1024;
+  const ReadResult read = files.ReadAtMost(journalPath, kLongestJournal + 1, text);
+  if (read == ReadResult::Unreadable || text.size() > kLongestJournal) {
+    return UnreadableJournal(journalPath);
+  }
+  if (read == ReadResult::Ok) {
+    Result<Recovery> followed = FollowJournal(files, folder, journalPath, text);
+    if (!followed) return followed;
+    recovery = *followed;
   }
   for (const std::u16string& name : files.FileNames(folder)) {
     if (IsTemporaryName(name) && files.Remove(folder + name) && recovery == Recovery::None) {
