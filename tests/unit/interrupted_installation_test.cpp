@@ -185,16 +185,25 @@ TEST_F(InterruptedInstallation, EndingDuringTheDownloadLeavesTheOldReleaseAndNoS
 }
 
 TEST_F(InterruptedInstallation, AJournalThatCannotBeReadIsReportedAndLeft) {
-  folder.Write("VeltranoInst.journal",
-               "VeltranoInst journal 1\nfile|../../etc/passwd|x|y\nready\n");
+  std::string entries;
+  while (entries.size() <= 64 * 1024) {
+    entries += "file|Veltrano.exe|~vi0123456789abcdef.staged|~vi0123456789abcdef.old\n";
+  }
+  const std::string kJournals[] = {
+      "VeltranoInst journal 1\nfile|../../etc/passwd|x|y\nready\n",
+      "VeltranoInst journal 1\n" + entries + "ready\n",  // longer than any the installer writes
+  };
   folder.Write("~vi0123456789abcdef.old", "an old file");
-  const Contents before = folder.Contents();
-  RecordingRunView view(folder.path());
-  InstallationRun run(view, *files, remote, settings, *crypto, cancel);
-  EXPECT_EQ(FailureOf(run.Execute()),
-            u"Das Journal \"" + folder.path(u"VeltranoInst.journal") + u"\" ist nicht lesbar.");
-  EXPECT_EQ(folder.Contents(), before);
-  EXPECT_TRUE(remote.calls.empty()) << "the run went on";
+  for (const std::string& journal : kJournals) {
+    folder.Write("VeltranoInst.journal", journal);
+    const Contents before = folder.Contents();
+    RecordingRunView view(folder.path());
+    InstallationRun run(view, *files, remote, settings, *crypto, cancel);
+    EXPECT_EQ(FailureOf(run.Execute()),
+              u"Das Journal \"" + folder.path(u"VeltranoInst.journal") + u"\" ist nicht lesbar.");
+    EXPECT_EQ(folder.Contents(), before);
+    EXPECT_TRUE(remote.calls.empty()) << "the run went on";
+  }
 }
 
 TEST_F(InterruptedInstallation, OnlyOurOwnFilesAreTakenAway) {
