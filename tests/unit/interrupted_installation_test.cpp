@@ -4,8 +4,10 @@
 #include "core/install/interrupted_installation.h"
 
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <functional>
 
@@ -101,6 +103,7 @@ class InterruptedInstallation : public ::testing::Test {
     return run.Execute();
   }
 
+#ifndef _WIN32
   // Runs the installation in a child process that ends at once, as if killed, where `ends`
   // says; true when it did end there.
   bool InstallInAChildThatEnds(const std::function<void(SteppingFileSystem&)>& ends) {
@@ -115,6 +118,7 @@ class InterruptedInstallation : public ::testing::Test {
     EXPECT_EQ(waitpid(child, &status, 0), child);
     return WIFEXITED(status) && WEXITSTATUS(status) == kEnded;
   }
+#endif
 
   // The next start, with the server out of reach: it puts the folder in order before anything.
   std::vector<std::u16string> StartAgainWithoutTheServer() {
@@ -138,6 +142,8 @@ class InterruptedInstallation : public ::testing::Test {
   Contents oldRelease;
 };
 
+// A child process that ends at once, as a killed one does, needs fork: these run natively.
+#ifndef _WIN32
 TEST_F(InterruptedInstallation, EndingAtAnyStepOfTheReplacementLeavesOneWholeRelease) {
   // A whole installation, to learn its steps and what it leaves.
   SteppingFileSystem stepping(*files);
@@ -183,6 +189,8 @@ TEST_F(InterruptedInstallation, EndingDuringTheDownloadLeavesTheOldReleaseAndNoS
     EXPECT_EQ(folder.Contents(), oldRelease);
   }
 }
+
+#endif
 
 TEST_F(InterruptedInstallation, AJournalThatCannotBeReadIsReportedAndLeft) {
   std::string entries;
