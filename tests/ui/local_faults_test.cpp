@@ -159,15 +159,16 @@ class LocalFaultRun : public InstallationRunWindow {
     Notify(field, EN_CHANGE);
   }
 
-  // The run ended with the stop message, and its log names the file and the reason.
+  // The run ended with the stop message, and its log names the file and the reason (the run
+  // goes on after a failed file, so other lines may follow).
   void ExpectStopped(const std::string& file, const std::wstring& reason) {
     const HWND box = WaitForDialog(60000);
     ASSERT_NE(box, nullptr) << "no stop message\n" << Diagnosis();
     EXPECT_EQ(DialogText(box), L"Installation interrupted !") << Diagnosis();
     const auto lines = ListLines(Control(ids::kLbox));
-    ASSERT_GE(lines.size(), 2u);
-    EXPECT_EQ(lines[lines.size() - 2], L"> /" + fs::path(file).wstring()) << Diagnosis();
-    EXPECT_EQ(lines.back(), L">   \"" + reason + L"\"") << Diagnosis();
+    const auto named = std::find(lines.begin(), lines.end(), L"> /" + fs::path(file).wstring());
+    ASSERT_TRUE(named != lines.end() && named + 1 != lines.end()) << Diagnosis();
+    EXPECT_EQ(named[1], L">   \"" + reason + L"\"") << Diagnosis();
     PostMessageW(box, WM_COMMAND, IDOK, 0);
     WaitForTheRunToEnd();
   }
