@@ -5,7 +5,24 @@
 #   information, failures are values, and so neither the unwinder nor any table of it comes in.
 # - No guard around the first use of a function's static: each of them is first used on the
 #   window's thread, and the library's guard would bring the exception machinery back.
+# - -Oz rather than -Os: smaller instruction choices where speed hardly differs; the program
+#   waits on the network and the disk, not on its own code.
 set(CMAKE_INTERPROCEDURAL_OPTIMIZATION ON)
 add_compile_options(-fno-rtti -fno-exceptions -fno-asynchronous-unwind-tables
-                    -fno-threadsafe-statics)
-add_link_options(-flto-partition=one)
+                    -fno-threadsafe-statics -Oz)
+add_link_options(-flto-partition=one -Oz)
+# 32-bit Windows only:
+# - A call's arguments are pushed rather than stored into room kept below each frame, which
+#   saves some bytes at every call. The compiler only does this without its probe of large
+#   frames (__chkstk), so the stack-clash probes take its place: a frame larger than a page
+#   touches its pages one after another from the top, as Windows' guard page needs for the stack
+#   to grow, and so does any allocation on the stack of a size known only at run time.
+# - The stack is kept aligned to 4 bytes, all that the 32-bit Windows calling convention
+#   promises; nothing in the program asks for more (no SSE), and where a variable needed more
+#   the compiler would align its frame itself.
+if(CMAKE_SYSTEM_PROCESSOR STREQUAL "i686")
+  set(I686_SIZE_OPTIONS -mno-accumulate-outgoing-args -mno-stack-arg-probe
+                        -fstack-clash-protection -mpreferred-stack-boundary=2)
+  add_compile_options(${I686_SIZE_OPTIONS})
+  add_link_options(${I686_SIZE_OPTIONS})
+endif()
