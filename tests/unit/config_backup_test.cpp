@@ -48,6 +48,7 @@ class BentFileSystem : public ForwardingFileSystem {
     }
     Result<std::int64_t> Size() override { return ValueOf(inner_->Size()) + slip_; }
     Status Flush() override { return inner_->Flush(); }
+    std::optional<FileStamp> FixedStamp() override { return inner_->FixedStamp(); }
 
    private:
     std::unique_ptr<File> inner_;
@@ -165,6 +166,7 @@ class HugeFileSystem : public ForwardingFileSystem {
     Result<std::size_t> Write(const char*, std::size_t size) override { return size; }
     Result<std::int64_t> Size() override { return kSize; }
     Status Flush() override { return {}; }
+    std::optional<FileStamp> FixedStamp() override { return std::nullopt; }
 
    private:
     std::int64_t at_ = 0;

@@ -15,6 +15,16 @@ namespace vi {
 
 using Path = std::u16string;
 
+// Tells one state of a file from another without reading it: which file it is, its size and the
+// time of its last write. A file replaced or written since keeps none of them all.
+struct FileStamp {
+  std::uint64_t volume = 0;
+  std::uint64_t id = 0;
+  std::int64_t size = 0;
+  std::int64_t modified = 0;  // in the system's own units
+  friend bool operator==(const FileStamp&, const FileStamp&) = default;
+};
+
 // An open file; closed when destroyed. Failures carry the system's text.
 class File {
  public:
@@ -26,6 +36,9 @@ class File {
   virtual Result<std::int64_t> Size() = 0;
   // Puts everything written onto the medium, so that it survives a power loss.
   virtual Status Flush() = 0;
+  // The file's stamp as it stays once the file is closed: where closing would move the time of
+  // the last write, that time is fixed now. Nothing when the system cannot tell.
+  virtual std::optional<FileStamp> FixedStamp() = 0;
 };
 
 struct LocalTime {
@@ -33,16 +46,6 @@ struct LocalTime {
 };
 
 enum class ReadResult { Ok, Missing, Unreadable };
-
-// Tells one state of a file from another without reading it: which file it is, its size and the
-// time of its last write. A file replaced or written since keeps none of them all.
-struct FileStamp {
-  std::uint64_t volume = 0;
-  std::uint64_t id = 0;
-  std::int64_t size = 0;
-  std::int64_t modified = 0;  // in the system's own units
-  friend bool operator==(const FileStamp&, const FileStamp&) = default;
-};
 
 enum class DirectoryOutcome { Created, Exists, Failed };
 
@@ -58,6 +61,9 @@ class FileSystem {
   // An existing file opened for reading and writing, others allowed to read and write; null
   // when it cannot be opened so (missing, read-only, locked).
   virtual std::unique_ptr<File> OpenExisting(const Path& path) = 0;
+  // An existing file opened for reading that nobody may write while it is open (where the
+  // system can deny it); it may still be renamed. Null when it cannot be opened so.
+  virtual std::unique_ptr<File> OpenUnwritable(const Path& path) = 0;
   // Creates the file or truncates an existing one.
   virtual Result<std::unique_ptr<File>> Create(const Path& path) = 0;
   // Creates a file that must not exist yet; others may read it but neither write nor delete it

@@ -94,9 +94,7 @@ Result<InstallationRun::Ending> InstallationRun::Transfer() {
   if (Status quit = remote_.Disconnect(); !quit) return quit.error();
   if (step == Step::Done && !Install()) return Ending::FilesStillInUse;
   staged_.clear();
-  if (view_.DesktopBoxChecked()) {
-    if (Status created = view_.CreateProductShortcut(); !created) return created.error();
-  }
+  if (view_.DesktopBoxChecked()) CreateShortcut();
   return Ending::Complete;
 }
 
@@ -155,7 +153,7 @@ InstallationRun::Step InstallationRun::Stage(int index, const InstallFile& file)
     LogFailure(name, u"Die Prüfsumme der Datei stimmt nicht mit der Dateiliste überein.");
     return Step::Failed;
   }
-  if (file.name == kProgramFile) programStamp_ = files_.StampOf((*staging)->path());
+  if (file.name == kProgramFile) HoldProgram(**staging);
   staged_.push_back({file, std::move(*staging)});
   return Step::Done;
 }
@@ -222,6 +220,15 @@ bool InstallationRun::BackUpConfigFiles(std::vector<Path>& copies) {
   return true;
 }
 
+void InstallationRun::HoldProgram(const StagingFile& staging) {
+  programHold_ = files_.OpenUnwritable(staging.path());
+  programStamp_.reset();
+  // Written between closing and holding, or written still: not the file whose digest matched.
+  if (programHold_ && programHold_->FixedStamp() == staging.stamp()) {
+    programStamp_ = staging.stamp();
+  }
+}
+
 bool InstallationRun::ProductIsGenuine() {
   const std::optional<std::u16string_view> fault = ProgramFault();
   if (fault)
@@ -245,12 +252,21 @@ std::optional<std::u16string_view> InstallationRun::ProgramFault() {
 
 RunOutcome InstallationRun::Finish() {
   if (runSucceeded_ && ProductIsGenuine()) {
-    LaunchProgram(view_, folder_ + std::u16string(kProgramFile), u"", folder_);
+    const bool started = LaunchProgram(view_, folder_ + std::u16string(kProgramFile), u"", folder_);
+    programHold_.reset();
     view_.CloseWindow();
-    return RunOutcome::Launched;
+    return started ? RunOutcome::Launched : RunOutcome::NotStarted;
   }
   view_.ShowStopMessage();
   return RunOutcome::Stopped;
+}
+
+void InstallationRun::CreateShortcut() {
+  const Status created = view_.CreateProductShortcut();
+  if (!created) {
+    view_.AddLogLine(u"> Warnung: keine Verknüpfung auf dem Desktop: \"" +
+                     created.error().message() + u"\"");
+  }
 }
 
 void InstallationRun::LogFailure(std::u16string_view name, std::u16string_view reason) {

@@ -3,6 +3,7 @@
 // computed as the bytes arrive. Removed unless it was put in place.
 
 #include <memory>
+#include <optional>
 #include <string_view>
 
 #include "core/fs/file_system.h"
@@ -31,6 +32,8 @@ class StagingFile : public ByteSink {
   Result<Sha256Digest> Complete();
 
   const Path& path() const { return path_; }
+  // After Complete, the file as it was written, taken before it was closed.
+  const std::optional<FileStamp>& stamp() const { return stamp_; }
   // The file now lives elsewhere (it was moved into place): nothing to remove.
   void Release() { path_.clear(); }
 
@@ -44,6 +47,7 @@ class StagingFile : public ByteSink {
   Path path_;
   std::unique_ptr<File> file_;
   std::unique_ptr<Sha256Stream> digest_;
+  std::optional<FileStamp> stamp_;
 };
 
 }  // namespace vi
