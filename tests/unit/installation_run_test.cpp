@@ -576,8 +576,7 @@ TEST_F(InstallationRunTest, AFailingCreateIconsCommandIsAWarningAfterACompleteIn
   EXPECT_EQ(Run(), RunOutcome::Launched);
   EXPECT_TRUE(succeeded);
   EXPECT_EQ(view.log.lines,
-            (Lines{u"> to " + Dir(),
-                   u"> Warnung: keine Verknüpfung auf dem Desktop: \"Klasse nicht registriert\""}));
+            (Lines{u"> to " + Dir(), u"> /Veltrano.lnk", u">   \"Klasse nicht registriert\""}));
   for (const std::string& name : kInstallNames) EXPECT_EQ(folder.Read(name), NewContent(name));
   EXPECT_TRUE(view.Did("launch"));
   EXPECT_TRUE(view.messages.empty());

@@ -2,22 +2,23 @@
 
 #include <shlobj.h>
 
+#include <cwchar>
+
 #include "app/installer/control_ids.h"
-#include "app/toolkit/wide_text.h"
 #include "platform/win32/system_message.h"
 
 namespace vi {
 
 SingleInstance::SingleInstance() {
-  wchar_t folder[MAX_PATH] = {};
+  wchar_t path[MAX_PATH + 20] = {};
   const HRESULT found =
-      SHGetFolderPathW(nullptr, CSIDL_LOCAL_APPDATA | CSIDL_FLAG_CREATE, nullptr, 0, folder);
+      SHGetFolderPathW(nullptr, CSIDL_LOCAL_APPDATA | CSIDL_FLAG_CREATE, nullptr, 0, path);
   if (FAILED(found)) {
     error_ = static_cast<DWORD>(found);
     return;
   }
-  path_ = std::wstring(folder) + L"\\VeltranoInst.lock";
-  lock_.reset(CreateFileW(path_.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS,
+  wcscat(path, L"\\VeltranoInst.lock");
+  lock_.reset(CreateFileW(path, GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS,
                           FILE_ATTRIBUTE_NORMAL, nullptr));
   if (lock_) return;
   error_ = GetLastError();
@@ -25,8 +26,7 @@ SingleInstance::SingleInstance() {
 }
 
 std::u16string SingleInstance::Failure() const {
-  return u"Die Sperre gegen ein zweites Installationsprogramm lässt sich nicht anlegen (" +
-         FromWide(path_.data(), path_.size()) + u"): " + SystemMessage(error_);
+  return u"Keine Sperre gegen einen zweiten Start: " + SystemMessage(error_);
 }
 
 void BringRunningInstallerToFront() {

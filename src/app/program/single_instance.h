@@ -22,7 +22,6 @@ class SingleInstance {
  private:
   FileHandle lock_;
   bool heldElsewhere_ = false;
-  std::wstring path_;
   DWORD error_ = 0;
 };
 

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <limits>
 #include <vector>
 
 #include "core/error.h"
@@ -217,12 +216,10 @@ Status FtpClient::ReceiveFile(std::u16string_view path, TcpConnection& data, Byt
 // Every try may take the idle time-out; after that, what arrived must average the minimum rate.
 // What the server announced extends nothing.
 bool FtpClient::TooSlow(std::int64_t arrived, milliseconds elapsed) const {
-  if (elapsed <= options_.idleTimeout) return false;
-  const std::int64_t rate = std::max<std::int64_t>(options_.minimumRate, 1);
-  const std::int64_t ms = elapsed.count();
-  // Beyond the largest product, no download could keep up.
-  if (ms > std::numeric_limits<std::int64_t>::max() / rate) return true;
-  return arrived < ms * rate / 1000;
+  // In floating point, where no product of these overflows.
+  return elapsed > options_.idleTimeout &&
+         static_cast<double>(arrived) * 1000 <
+             static_cast<double>(elapsed.count()) * static_cast<double>(options_.minimumRate);
 }
 
 // After a transfer broke off on our side the server answers the RETR once it notices; reading
@@ -241,11 +238,9 @@ Result<std::optional<std::int64_t>> FtpClient::RemoteSize(const std::string& pat
   const Result<FtpReply> reply = Command("SIZE " + path);
   if (!reply) return reply.error();
   if (reply->code == 213) {
+    // No server sends a file that large: it is out of its mind or not one.
     const std::optional<std::int64_t> size = ParseSize(reply->text);
-    if (size > kMaxAnnouncedSize) {
-      return FtpError(u"Der FTP-Server nennt eine unmögliche Dateigröße" + Quoted(*reply) + u".",
-                      FtpFault::Permanent, reply->code);
-    }
+    if (size > kMaxAnnouncedSize) return Unexpected(*reply);
     return size;
   }
   // Not offered or not for this file: the RETR that follows tells what is wrong.

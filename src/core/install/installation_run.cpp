@@ -221,12 +221,9 @@ bool InstallationRun::BackUpConfigFiles(std::vector<Path>& copies) {
 }
 
 void InstallationRun::HoldProgram(const StagingFile& staging) {
+  // A write after the stamp was taken shows at the start; one still going on shows here.
   programHold_ = files_.OpenUnwritable(staging.path());
-  programStamp_.reset();
-  // Written between closing and holding, or written still: not the file whose digest matched.
-  if (programHold_ && programHold_->FixedStamp() == staging.stamp()) {
-    programStamp_ = staging.stamp();
-  }
+  programStamp_ = programHold_ ? staging.stamp() : std::nullopt;
 }
 
 bool InstallationRun::ProductIsGenuine() {
@@ -263,10 +260,7 @@ RunOutcome InstallationRun::Finish() {
 
 void InstallationRun::CreateShortcut() {
   const Status created = view_.CreateProductShortcut();
-  if (!created) {
-    view_.AddLogLine(u"> Warnung: keine Verknüpfung auf dem Desktop: \"" +
-                     created.error().message() + u"\"");
-  }
+  if (!created) LogFailure(kShortcutFile, created.error().message());
 }
 
 void InstallationRun::LogFailure(std::u16string_view name, std::u16string_view reason) {

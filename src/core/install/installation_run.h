@@ -30,6 +30,8 @@ enum class RunOutcome {
 
 // Why nothing was downloaded for a file, or what failed with it.
 inline constexpr std::u16string_view kTargetExists = u"Die Zieldatei existiert bereits.";
+// How a shortcut that could not be made is named in the log.
+inline constexpr std::u16string_view kShortcutFile = u"Veltrano.lnk";
 
 class InstallationRun {
  public:

@@ -50,7 +50,7 @@ constexpr Entry kCatalogue[] = {
      u"/? oder /HELP\tdiese Liste\n\n"
      u"Rückgabewerte: 0 installiert, 1 fehlgeschlagen, 2 ungültiger Aufruf oder Einstellungen, "
      u"3 abgebrochen, 4 Veltrano läuft noch, 5 ein anderer Installer läuft schon, "
-     u"6 installiert, aber Veltrano startet nicht",
+     u"6 installiert, nicht gestartet",
      u"VeltranoInst [options]\n\n"
      u"/SILENT\tafficher la fenêtre, installer tout de suite, sans question\n"
      u"/VERYSILENT\tinstaller sans fenêtre\n"
@@ -62,7 +62,7 @@ constexpr Entry kCatalogue[] = {
      u"/? ou /HELP\tcette liste\n\n"
      u"Codes de sortie : 0 installé, 1 échec, 2 appel ou paramètres incorrects, 3 annulé, "
      u"4 Veltrano est en cours d'utilisation, 5 un autre installateur tourne déjà, "
-     u"6 installé, mais Veltrano ne démarre pas",
+     u"6 installé, non lancé",
      u"VeltranoInst [switches]\n\n"
      u"/SILENT\tshow the window, install at once, ask nothing\n"
      u"/VERYSILENT\tinstall without a window\n"
@@ -74,7 +74,7 @@ constexpr Entry kCatalogue[] = {
      u"/? or /HELP\tthis list\n\n"
      u"Exit codes: 0 installed, 1 failed, 2 bad command line or settings, 3 cancelled, "
      u"4 Veltrano is in use, 5 another installer is already running, "
-     u"6 installed, but Veltrano could not be started"},
+     u"6 installed, not started"},
     {Text::RejectedSwitch, u"Unbekannter Schalter oder ungültiger Wert: ",
      u"Option inconnue ou valeur incorrecte : ", u"Unknown switch or bad value: "},
 };

@@ -40,7 +40,7 @@ std::u16string_view ExitCodeMeaning(ExitCode code) {
     case ExitCode::AlreadyRunning:
       return u"another installer is already running";
     case ExitCode::NotStarted:
-      return u"installed, but Veltrano could not be started";
+      return u"installed, but not started";
   }
   return u"";
 }

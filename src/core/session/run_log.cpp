@@ -1,5 +1,7 @@
 #include "core/session/run_log.h"
 
+#include <algorithm>
+
 #include "core/text/convert.h"
 
 namespace vi {
@@ -47,8 +49,9 @@ Path NumberedLogPath(const Path& path, int number) {
   const std::size_t name = path.find_last_of(u"\\/");
   const std::size_t dot = path.find_last_of(u'.');
   const bool hasExtension = dot != Path::npos && (name == Path::npos || dot > name + 1);
-  const std::u16string tag = u"." + Decimal(number);
-  return hasExtension ? path.substr(0, dot) + tag + path.substr(dot) : path + tag;
+  Path numbered = path;
+  numbered.insert(hasExtension ? dot : path.size(), {u'.', static_cast<char16_t>(u'0' + number)});
+  return numbered;
 }
 
 std::u16string MessageLogLine(std::u16string_view kind, std::u16string_view text, bool shown) {
@@ -99,24 +102,18 @@ void RunLog::Write(std::u16string_view text) {
 
 bool RunLog::Open(const Path& path) {
   const std::lock_guard lock(lock_);
+  // Empty when every name belongs to another program's file.
   const Path target = LogPathBeside(path);
-  Result<std::unique_ptr<File>> file = InstallerError(u"Jeder Name ist schon vergeben.");
-  if (target.empty()) {
-    // Every name belongs to another program's file.
-  } else if (files_.Exists(target)) {
-    // When the previous log cannot be kept, it is overwritten.
+  if (!target.empty()) {
+    // A log of ours is overwritten when it cannot be kept; any other file is never touched.
+    const bool ours = files_.Exists(target);
     const Path previous = PreviousLogPath(target);
-    if (FreeForLog(previous)) static_cast<void>(files_.Replace(target, previous));
-    file = files_.Create(target);
-  } else {
-    file = files_.CreateNew(target);
+    if (ours && FreeForLog(previous)) static_cast<void>(files_.Replace(target, previous));
+    Result<std::unique_ptr<File>> file = ours ? files_.Create(target) : files_.CreateNew(target);
+    if (file) file_ = std::move(*file);
   }
-  if (file) {
-    file_ = std::move(*file);
-    WriteToFile(std::string(kUtf8Mark) + pending_);
-  } else {
-    failed_ = true;
-  }
+  failed_ = file_ == nullptr;
+  if (file_) WriteToFile(std::string(kUtf8Mark) + pending_);
   pending_.clear();
   return !failed_;
 }
@@ -133,12 +130,14 @@ Path RunLog::LogPathBeside(const Path& path) {
 
 bool RunLog::FreeForLog(const Path& path) {
   if (!files_.Exists(path)) return true;
-  // The first line: the time ("yyyy-mm-dd hh:nn:ss  "), then the heading.
-  const std::string heading = Utf16ToUtf8(kLogHeading);
-  const std::size_t size = kUtf8Mark.size() + 21 + heading.size();
+  // The first line: the time ("yyyy-mm-dd hh:nn:ss  "), then the heading, all ASCII.
+  const std::size_t at = kUtf8Mark.size() + 21;
   std::string head;
-  return files_.ReadAtMost(path, size, head) == ReadResult::Ok && head.size() == size &&
-         head.starts_with(kUtf8Mark) && head.ends_with(heading);
+  if (files_.ReadAtMost(path, at + kLogHeading.size(), head) != ReadResult::Ok ||
+      head.size() != at + kLogHeading.size() || !head.starts_with(kUtf8Mark)) {
+    return false;
+  }
+  return std::equal(kLogHeading.begin(), kLogHeading.end(), head.begin() + at);
 }
 
 void RunLog::WriteToFile(const std::string& bytes) {
