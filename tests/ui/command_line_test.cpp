@@ -187,6 +187,7 @@ TEST_F(CommandLineRun, AProductThatCannotBeStartedEndsWithItsOwnCode) {
 TEST_F(CommandLineRun, ALogNamingAFolderIsABadCommandLine) {
   Serve(ServedFiles(), "plain");
   const fs::path folder = base_ / "logs";
+  fs::create_directories(folder);
   WriteBytes(folder / "kept.txt", "kept");
   Launch(L"/VERYSILENT /NORUN /DIR=" + Quoted(Target()) + L" /LOG=" + Quoted(folder));
   EXPECT_EQ(ExitCodeWithoutAWindow(30000), 2u);

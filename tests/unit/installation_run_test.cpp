@@ -397,6 +397,8 @@ TEST_F(InstallationRunTest, WithoutAVerifiedListTheProductIsNeverStarted) {
   EXPECT_FALSE(view.Did("launch"));
 }
 
+// Where the system can keep others from writing the held program, writing it fails and the
+// verified program is started; elsewhere the change is found before the start.
 TEST_F(InstallationRunTest, AProductChangedAfterItsReplacementIsNotStarted) {
   const std::u16string changed =
       u"> Veltrano.exe: Datei nach der Prüfung verändert, das Programm wird nicht gestartet";
@@ -404,21 +406,30 @@ TEST_F(InstallationRunTest, AProductChangedAfterItsReplacementIsNotStarted) {
     const char* what;
     std::function<void()> change;
     std::u16string logged;
+    bool writing;  // the hold keeps it from happening on Windows
   };
   const Case cases[] = {
-      {"written over", [&] { folder.Write("Veltrano.exe", "swapped"); }, changed},
+      {"written over", [&] { folder.Write("Veltrano.exe", "swapped"); }, changed, true},
       {"replaced by a copy of the same bytes",
        [&] {
          folder.Write("copy", folder.Read("Veltrano.exe"));
-         fs::rename(folder.native("copy"), folder.native("Veltrano.exe"));
+         std::error_code refused;
+         fs::rename(folder.native("copy"), folder.native("Veltrano.exe"), refused);
        },
-       changed},
+       changed, true},
       {"removed", [&] { fs::remove(folder.native("Veltrano.exe")); },
-       u"> Veltrano.exe: Datei fehlt oder ist nicht lesbar"},
+       u"> Veltrano.exe: Datei fehlt oder ist nicht lesbar", false},
   };
   for (const Case& c : cases) {
     view = RecordingRunView(folder.path());
     view.onCreateIcons = c.change;
+#ifdef _WIN32
+    if (c.writing) {
+      EXPECT_EQ(Run(), RunOutcome::Launched) << c.what;
+      EXPECT_EQ(folder.Read("Veltrano.exe"), NewContent("Veltrano.exe")) << c.what;
+      continue;
+    }
+#endif
     EXPECT_EQ(Run(), RunOutcome::Stopped) << c.what;
     EXPECT_EQ(view.log.lines.back(), c.logged) << c.what;
     EXPECT_FALSE(view.Did("launch")) << c.what;
