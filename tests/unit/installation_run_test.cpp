@@ -417,8 +417,12 @@ TEST_F(InstallationRunTest, AProductChangedAfterItsReplacementIsNotStarted) {
          fs::rename(folder.native("copy"), folder.native("Veltrano.exe"), refused);
        },
        changed, true},
+#ifndef _WIN32
+      // Windows lets the held program be marked for removal (the hold lets it be moved into
+      // place), and Wine still opens a file so marked; it goes when the hold ends.
       {"removed", [&] { fs::remove(folder.native("Veltrano.exe")); },
        u"> Veltrano.exe: Datei fehlt oder ist nicht lesbar", false},
+#endif
   };
   for (const Case& c : cases) {
     view = RecordingRunView(folder.path());
