@@ -31,8 +31,7 @@ class FuzzedNetwork : public Network {
 
   FuzzedDataProvider& input_;
   const std::string password_;
-  std::string controlBytes;  // everything the server said on its control connections
-  std::string dataBytes;     // everything the data connections delivered
+  std::string dataBytes;  // everything the data connections delivered
   int open = 0;
 
  private:
@@ -74,7 +73,7 @@ class FuzzedConnection : public TcpConnection {
     }
     const std::string piece = input.ConsumeRandomLengthString(capacity);
     std::memcpy(buffer, piece.data(), piece.size());
-    (control_ ? network_.controlBytes : network_.dataBytes) += piece;
+    if (!control_) network_.dataBytes += piece;
     return piece.size();
   }
 
@@ -109,15 +108,9 @@ std::u16string FuzzedArgument(FuzzedDataProvider& input, std::u16string plain) {
 }
 
 void CheckMessage(const InstallerError& error, const FuzzedNetwork& network) {
-  const std::string message = Utf16ToUtf8(error.message());
-  // A server that quotes the password back may see it in its own reply, also where the control
-  // characters a message leaves out split it.
-  std::string shown = network.controlBytes;
-  std::erase_if(shown, [](char c) { return static_cast<std::uint8_t>(c) < 0x20 || c == 0x7F; });
-  if (shown.find(network.password_) == std::string::npos) {
-    Require(message.find(network.password_) == std::string::npos,
-            "the password appears in no message");
-  }
+  // Not even when the server quotes it back, split by control characters a message leaves out.
+  Require(Utf16ToUtf8(error.message()).find(network.password_) == std::string::npos,
+          "the password appears in no message");
 }
 
 Status Retrieve(FtpClient& client, FuzzedNetwork& network, FuzzedDataProvider& input) {
@@ -125,10 +118,10 @@ Status Retrieve(FtpClient& client, FuzzedNetwork& network, FuzzedDataProvider& i
   std::int64_t reported = 0;
   const std::size_t dataBefore = network.dataBytes.size();
   Status retrieved = client.Retrieve(FuzzedArgument(input, u"/Veltrano.exe"), sink,
-                                    [&](std::int64_t received, std::optional<std::int64_t>) {
-                                      Require(received > reported, "progress only grows");
-                                      reported = received;
-                                    });
+                                     [&](std::int64_t received, std::optional<std::int64_t>) {
+                                       Require(received > reported, "progress only grows");
+                                       reported = received;
+                                     });
   if (!retrieved) return retrieved;
   Require(sink.bytes == network.dataBytes.substr(dataBefore),
           "a completed file holds exactly the bytes that came");

@@ -3,8 +3,9 @@
 
 #include <gtest/gtest.h>
 #include <windows.h>
-// commctrl.h needs windows.h first
+// commctrl.h and shlobj.h need windows.h first
 #include <commctrl.h>
+#include <shlobj.h>
 
 #include <filesystem>
 #include <optional>
@@ -172,6 +173,45 @@ TEST_F(CommandLineRun, ABadCommandLineTouchesNothing) {
     EXPECT_EQ(ExitCodeWithoutAWindow(30000), 2u);
     EXPECT_TRUE(TargetNames().empty());
   }
+}
+
+TEST_F(CommandLineRun, AProductThatCannotBeStartedEndsWithItsOwnCode) {
+  Serve(ServedFiles(4096), "plain");  // listed and genuine, but no program
+  Launch(L"/VERYSILENT /NOICONS /DIR=" + Quoted(Target()) + L" /LOG=" + Quoted(LogFile()));
+  EXPECT_EQ(ExitCodeWithoutAWindow(60000), 6u) << Log();
+  for (const std::string& name : kInstallNames) EXPECT_TRUE(fs::exists(Target() / name)) << name;
+  EXPECT_NE(Log().find("failed Exec: "), std::string::npos) << Log();
+  EXPECT_NE(Log().find("(exit code 6)"), std::string::npos) << Log();
+}
+
+TEST_F(CommandLineRun, ALogNamingAFolderIsABadCommandLine) {
+  Serve(ServedFiles(), "plain");
+  const fs::path folder = base_ / "logs";
+  fs::create_directories(folder);
+  WriteBytes(folder / "kept.txt", "kept");
+  Launch(L"/VERYSILENT /NORUN /DIR=" + Quoted(Target()) + L" /LOG=" + Quoted(folder));
+  EXPECT_EQ(ExitCodeWithoutAWindow(30000), 2u);
+  EXPECT_TRUE(fs::is_directory(folder));
+  EXPECT_EQ(ReadBytes(folder / "kept.txt"), "kept");
+  EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);
+  EXPECT_FALSE(fs::exists(base_ / "logs.1"));
+  EXPECT_TRUE(TargetNames().empty());
+}
+
+// A lock that cannot be taken is no proof that no other installer runs.
+TEST_F(CommandLineRun, ALockThatCannotBeTakenIsReportedNotIgnored) {
+  Serve(ServedFiles(), "plain");
+  wchar_t local[MAX_PATH] = {};
+  ASSERT_EQ(SHGetFolderPathW(nullptr, CSIDL_LOCAL_APPDATA | CSIDL_FLAG_CREATE, nullptr, 0, local),
+            S_OK);
+  const fs::path lock = fs::path(local) / "VeltranoInst.lock";
+  fs::remove(lock);
+  fs::create_directories(lock);  // where the lock file belongs
+  Launch(Unattended(L"/VERYSILENT"));
+  const std::optional<DWORD> code = ExitCodeWithoutAWindow(30000);
+  fs::remove(lock);
+  EXPECT_EQ(code, 1u);
+  EXPECT_TRUE(TargetNames().empty());
 }
 
 struct UsageCase {

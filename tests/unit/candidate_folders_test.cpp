@@ -23,6 +23,7 @@ class DirectoriesOnly : public FileSystem {
   std::unique_ptr<File> OpenExisting(const Path&) override { Unexpected(); }
   Result<std::unique_ptr<File>> Create(const Path&) override { Unexpected(); }
   Result<std::unique_ptr<File>> CreateNew(const Path&) override { Unexpected(); }
+  std::unique_ptr<File> OpenUnwritable(const Path&) override { Unexpected(); }
   ReadResult ReadAtMost(const Path&, std::size_t, std::string&) override { Unexpected(); }
   bool Exists(const Path&) override { Unexpected(); }
   std::optional<FileStamp> StampOf(const Path&) override { Unexpected(); }

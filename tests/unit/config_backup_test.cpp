@@ -49,6 +49,7 @@ class BentFileSystem : public ForwardingFileSystem {
     Result<std::int64_t> Size() override { return ValueOf(inner_->Size()) + slip_; }
     Status Flush() override { return inner_->Flush(); }
     Status Truncate() override { return inner_->Truncate(); }
+    std::optional<FileStamp> FixedStamp() override { return inner_->FixedStamp(); }
 
    private:
     std::unique_ptr<File> inner_;
@@ -166,6 +167,7 @@ class HugeFileSystem : public ForwardingFileSystem {
     Result<std::int64_t> Size() override { return kSize; }
     Status Flush() override { return {}; }
     Status Truncate() override { return {}; }
+    std::optional<FileStamp> FixedStamp() override { return std::nullopt; }
 
    private:
     std::int64_t at_ = 0;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
 
 #include "core/error.h"
@@ -228,6 +229,24 @@ const std::vector<FailureCase> kFailures = {
      Fetch,
      {"Ungültige Antwort", "hello"},
      false},
+    {"size beyond any file",
+     {C("SIZE /a.bin"), S("213 2199023255552")},
+     {},
+     Fetch,
+     {"Unerwartete Antwort", "213 2199023255552"},
+     false},
+    {"size of more digits than any number holds",
+     {C("SIZE /a.bin"), S("213 000000000000000000000000000001099511627777")},
+     {},
+     Fetch,
+     {"Unerwartete Antwort"},
+     false},
+    {"largest size still taken",
+     Then(StartFetch("213 1099511627776", "150 Go"), {S("226 Done")}),
+     {kHalf},
+     Fetch,
+     {"5 Bytes empfangen, angekündigt waren 1099511627776"},
+     true},
     {"directory refused",
      {C("CWD /x"), S("550 No such directory")},
      {},
@@ -460,9 +479,21 @@ INSTANTIATE_TEST_SUITE_P(Cases, FtpFaultKind, ::testing::ValuesIn(kFaults),
 TEST(FtpTranscript, NeverShowsThePasswordTheServerRepeats) {
   const std::vector<ScriptLine> login = {S("220 Ready"), C("USER anna"), S("331 Password"),
                                          C("PASS s3cret")};
-  const std::pair<const char*, const char*> cases[] = {
+  const std::string padding(75, 'x');
+  const std::pair<std::string, std::string> cases[] = {
       {"530 Password s3cret is wrong", "(530 Password *** is wrong)"},
+      {"530 s3\x01"
+       "cr\x7f"
+       "et is wrong",
+       "(530 *** is wrong)"},
+      {"530 s3cret, I said s3cret", "(530 ***, I said ***)"},
+      {"s3cret", "Ungültige Antwort des FTP-Servers (kein Antwortcode): ***"},
       {"s3cret?", "Ungültige Antwort"},
+      // Across the 80 characters a malformed reply shows.
+      {padding + "s3cret", "): " + padding + "***"},
+      {padding + "s3\x02"
+                 "cret",
+       "): " + padding + "***"},
   };
   for (const auto& [reply, shown] : cases) {
     std::vector<ScriptLine> script = login;
@@ -513,6 +544,43 @@ TEST(FtpTranscript, AFileArrivingSlowerThanTheMinimumRateFails) {
   EXPECT_EQ(FaultOf(fetched.error()), FtpFault::TimedOut) << Utf16ToUtf8(fetched.error().message());
   EXPECT_LT(sink.bytes.size(), 10u);
   EXPECT_TRUE(client.Connected());
+}
+
+// 25 bytes a second fail within a few idle periods, however large a size the server announced.
+TEST(FtpTranscript, ATrickleTimesOutWhateverSizeTheServerAnnounces) {
+  for (const char* announced : {"213 1000", "213 1000000000000"}) {
+    ScriptedNetwork network(Fetching(announced, "150 Go", {S("426 Aborted")}),
+                            {{std::string(100, 'x')}});
+    network.dataChunk = 1;
+    network.dataDelay = milliseconds(40);
+    FtpClient client(network, {.idleTimeout = milliseconds(100)});
+    ExpectSuccess(client.Connect(kEndpoint));
+    StringSink sink;
+    const auto start = std::chrono::steady_clock::now();
+    const Status fetched = client.Retrieve(u"/a.bin", sink);
+    const auto took = std::chrono::steady_clock::now() - start;
+    ASSERT_FALSE(fetched) << announced;
+    EXPECT_EQ(FaultOf(fetched.error()), FtpFault::TimedOut)
+        << Utf16ToUtf8(fetched.error().message());
+    EXPECT_LT(took, milliseconds(500)) << announced;
+    EXPECT_TRUE(network.ScriptDone());
+  }
+}
+
+// Each byte comes within the idle time-out, but the reply as a whole does not.
+TEST(FtpTranscript, AReplyTricklingInTimesOut) {
+  ScriptedNetwork network({S("220 Hello from a very slow server")});
+  network.controlChunk = 1;
+  network.controlDelay = milliseconds(80);
+  FtpClient client(network, {.idleTimeout = milliseconds(100)});
+  const auto start = std::chrono::steady_clock::now();
+  const Status connected = client.Connect(kEndpoint);
+  const auto took = std::chrono::steady_clock::now() - start;
+  ASSERT_FALSE(connected);
+  EXPECT_EQ(FaultOf(connected.error()), FtpFault::TimedOut)
+      << Utf16ToUtf8(connected.error().message());
+  EXPECT_LT(took, milliseconds(400));
+  EXPECT_FALSE(client.Connected());
 }
 
 TEST(FtpTranscript, NeverOpensADataConnectionToAnUnknownAddress) {

@@ -55,6 +55,12 @@ class BendingFileSystem : public ForwardingFileSystem {
     if (!file) return file;
     return std::make_unique<Recorded>(std::move(*file), *this, path);
   }
+  std::unique_ptr<File> OpenUnwritable(const Path& path) override {
+    auto file = ForwardingFileSystem::OpenUnwritable(path);
+    if (!file) return file;
+    unwritable.push_back(path);
+    return std::make_unique<Counted>(std::move(file), openUnwritable);
+  }
   Status Replace(const Path& from, const Path& to) override {
     if (onReplace) {
       if (Status bent = onReplace(from, to); !bent) return bent;
@@ -72,9 +78,11 @@ class BendingFileSystem : public ForwardingFileSystem {
   // A call fails with what these return.
   std::function<Status(const Path&)> onCreate;
   std::function<Status(const Path& from, const Path& to)> onReplace;
-  std::u16string sizeSlipsOf;  // its size is told one byte larger than it is
-  std::set<Path> held;         // held open by another program
-  std::set<Path> flushed;      // staged files flushed after their last write
+  std::u16string sizeSlipsOf;    // its size is told one byte larger than it is
+  std::set<Path> held;           // held open by another program
+  std::set<Path> flushed;        // staged files flushed after their last write
+  std::vector<Path> unwritable;  // the files opened so that nobody may write them
+  int openUnwritable = 0;        // how many of them are open
 
  private:
   class Slipping : public File {
@@ -85,9 +93,27 @@ class BendingFileSystem : public ForwardingFileSystem {
     Result<std::int64_t> Size() override { return ValueOf(inner_->Size()) + 1; }
     Status Flush() override { return inner_->Flush(); }
     Status Truncate() override { return inner_->Truncate(); }
+    std::optional<FileStamp> FixedStamp() override { return inner_->FixedStamp(); }
 
    private:
     std::unique_ptr<File> inner_;
+  };
+  class Counted : public File {
+   public:
+    Counted(std::unique_ptr<File> inner, int& open) : inner_(std::move(inner)), open_(open) {
+      ++open_;
+    }
+    ~Counted() override { --open_; }
+    Result<std::size_t> Read(char* b, std::size_t c) override { return inner_->Read(b, c); }
+    Result<std::size_t> Write(const char* d, std::size_t s) override { return inner_->Write(d, s); }
+    Result<std::int64_t> Size() override { return inner_->Size(); }
+    Status Flush() override { return inner_->Flush(); }
+    std::optional<FileStamp> FixedStamp() override { return inner_->FixedStamp(); }
+    Status Truncate() override { return inner_->Truncate(); }
+
+   private:
+    std::unique_ptr<File> inner_;
+    int& open_;
   };
   class Recorded : public File {
    public:
@@ -105,6 +131,7 @@ class BendingFileSystem : public ForwardingFileSystem {
       if (flushed) owner_.flushed.insert(path_);
       return flushed;
     }
+    std::optional<FileStamp> FixedStamp() override { return inner_->FixedStamp(); }
 
    private:
     std::unique_ptr<File> inner_;
@@ -376,6 +403,8 @@ TEST_F(InstallationRunTest, WithoutAVerifiedListTheProductIsNeverStarted) {
   EXPECT_FALSE(view.Did("launch"));
 }
 
+// Where the system can keep others from writing the held program, writing it fails and the
+// verified program is started; elsewhere the change is found before the start.
 TEST_F(InstallationRunTest, AProductChangedAfterItsReplacementIsNotStarted) {
   const std::u16string changed =
       u"> Veltrano.exe: Datei nach der Prüfung verändert, das Programm wird nicht gestartet";
@@ -383,25 +412,54 @@ TEST_F(InstallationRunTest, AProductChangedAfterItsReplacementIsNotStarted) {
     const char* what;
     std::function<void()> change;
     std::u16string logged;
+    bool writing;  // the hold keeps it from happening on Windows
   };
   const Case cases[] = {
-      {"written over", [&] { folder.Write("Veltrano.exe", "swapped"); }, changed},
+      {"written over", [&] { folder.Write("Veltrano.exe", "swapped"); }, changed, true},
       {"replaced by a copy of the same bytes",
        [&] {
          folder.Write("copy", folder.Read("Veltrano.exe"));
-         fs::rename(folder.native("copy"), folder.native("Veltrano.exe"));
+         std::error_code refused;
+         fs::rename(folder.native("copy"), folder.native("Veltrano.exe"), refused);
        },
-       changed},
+       changed, true},
+#ifndef _WIN32
+      // Windows lets the held program be marked for removal (the hold lets it be moved into
+      // place), and Wine still opens a file so marked; it goes when the hold ends.
       {"removed", [&] { fs::remove(folder.native("Veltrano.exe")); },
-       u"> Veltrano.exe: Datei fehlt oder ist nicht lesbar"},
+       u"> Veltrano.exe: Datei fehlt oder ist nicht lesbar", false},
+#endif
   };
   for (const Case& c : cases) {
     view = RecordingRunView(folder.path());
     view.onCreateIcons = c.change;
+#ifdef _WIN32
+    if (c.writing) {
+      EXPECT_EQ(Run(), RunOutcome::Launched) << c.what;
+      EXPECT_EQ(folder.Read("Veltrano.exe"), NewContent("Veltrano.exe")) << c.what;
+      continue;
+    }
+#endif
     EXPECT_EQ(Run(), RunOutcome::Stopped) << c.what;
     EXPECT_EQ(view.log.lines.back(), c.logged) << c.what;
     EXPECT_FALSE(view.Did("launch")) << c.what;
   }
+}
+
+// From the moment its digest matched until it is started, nobody may write the program.
+TEST_F(InstallationRunTest, TheProgramIsHeldFromItsCheckUntilItsStart) {
+  std::vector<int> held;  // when each file has arrived, and before the shortcut
+  remote.onRetrieved = [&](const std::string&) { held.push_back(bending.openUnwritable); };
+  view.onCreateIcons = [&] { held.push_back(bending.openUnwritable); };
+  EXPECT_EQ(Run(), RunOutcome::Launched);
+  // The list, its signature and the program itself arrive before the hold.
+  std::vector<int> expected = {0, 0, 0};
+  expected.resize(3 + std::size(kInstallNames), 1);
+  EXPECT_EQ(held, expected);
+  ASSERT_EQ(bending.unwritable.size(), 1u);
+  EXPECT_TRUE(IsTemporaryName(bending.unwritable[0].substr(Dir().size())))
+      << Utf16ToUtf8(bending.unwritable[0]);
+  EXPECT_EQ(bending.openUnwritable, 0);
 }
 
 TEST_F(InstallationRunTest, ADatedCopyThatFailsKeepsEveryFileAsItWas) {
@@ -604,12 +662,16 @@ TEST_F(InstallationRunTest, AFailedGoodbyeBreaksTheRunOffBeforeAnythingChanges) 
   EXPECT_FALSE(view.Did("stop message"));
 }
 
-TEST_F(InstallationRunTest, AFailingCreateIconsCommandEndsTheRunWithoutALaunch) {
+// The installation is whole without the shortcut: a warning, then the launch as always.
+TEST_F(InstallationRunTest, AFailingCreateIconsCommandIsAWarningAfterACompleteInstallation) {
   view.createIconsError = u"Klasse nicht registriert";
-  EXPECT_EQ(BrokenOff(), u"Klasse nicht registriert");
-  EXPECT_EQ(view.events.back(), "still");
-  EXPECT_FALSE(view.Did("launch"));
-  EXPECT_FALSE(remote.connected);
+  EXPECT_EQ(Run(), RunOutcome::Launched);
+  EXPECT_TRUE(succeeded);
+  EXPECT_EQ(view.log.lines,
+            (Lines{u"> to " + Dir(), u"> /Veltrano.lnk", u">   \"Klasse nicht registriert\""}));
+  for (const std::string& name : kInstallNames) EXPECT_EQ(folder.Read(name), NewContent(name));
+  EXPECT_TRUE(view.Did("launch"));
+  EXPECT_TRUE(view.messages.empty());
 }
 
 TEST_F(InstallationRunTest, TextTypedIntoTheFolderFieldDuringTheRunRedirectsNothing) {
@@ -648,7 +710,8 @@ TEST_F(InstallationRunTest, CancellingMidFileChangesNothingAndEndsQuietly) {
 
 TEST_F(InstallationRunTest, AProductTheShellRefusesIsReportedAndTheWindowClosesAnyway) {
   view.shellAccepts = false;
-  EXPECT_EQ(Run(), RunOutcome::Launched);
+  EXPECT_EQ(Run(), RunOutcome::NotStarted);
+  EXPECT_TRUE(succeeded);
   EXPECT_EQ(view.messages, Lines{u"failed Exec: " + Dir() + u"Veltrano.exe []"});
   EXPECT_EQ(view.events.back(), "close");
 }

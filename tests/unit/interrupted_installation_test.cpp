@@ -75,6 +75,7 @@ class SteppingFileSystem : public ForwardingFileSystem {
     Result<std::int64_t> Size() override { return inner_->Size(); }
     Status Flush() override { return inner_->Flush(); }
     Status Truncate() override { return inner_->Truncate(); }
+    std::optional<FileStamp> FixedStamp() override { return inner_->FixedStamp(); }
 
    private:
     std::unique_ptr<File> inner_;

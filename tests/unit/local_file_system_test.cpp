@@ -11,6 +11,10 @@
 #include "unit/support/results.h"
 #include "unit/support/scratch_folder.h"
 
+#ifdef _WIN32
+#include "platform/win32/handles.h"
+#endif
+
 namespace vi {
 namespace {
 
@@ -144,6 +148,46 @@ TEST_F(LocalFileSystemTest, ModificationTimeIsCopiedInTwoSecondSteps) {
   }
   EXPECT_FALSE(files->CopyModificationTime(folder.path(u"missing"), folder.path(u"to")));
 }
+
+// The stamp taken of the written file before it closes is the one it keeps.
+TEST_F(LocalFileSystemTest, AFixedStampOutlastsClosingTheWrittenFile) {
+  const Path path = folder.path(u"new.bin");
+  std::optional<FileStamp> fixed;
+  {
+    std::unique_ptr<File> file = ValueOf(files->CreateNew(path));
+    ASSERT_EQ(ValueOf(file->Write("abc", 3)), 3u);
+    ExpectSuccess(file->Flush());
+    fixed = file->FixedStamp();
+    ASSERT_TRUE(fixed);
+    EXPECT_EQ(fixed->size, 3);
+  }
+  EXPECT_EQ(files->StampOf(path), fixed);
+  std::unique_ptr<File> unwritable = files->OpenUnwritable(path);
+  ASSERT_NE(unwritable, nullptr);
+  EXPECT_EQ(unwritable->FixedStamp(), fixed);
+  EXPECT_EQ(files->OpenUnwritable(folder.path(u"missing.bin")), nullptr);
+}
+
+#ifdef _WIN32
+// Nobody may write the file while it is open so, but it can be read and moved into place.
+TEST_F(LocalFileSystemTest, AnUnwritableFileCanBeReadAndMovedButNotWritten) {
+  folder.Write("program.exe", "genuine");
+  std::unique_ptr<File> held = files->OpenUnwritable(folder.path(u"program.exe"));
+  ASSERT_NE(held, nullptr);
+  EXPECT_EQ(files->OpenExisting(folder.path(u"program.exe")), nullptr);
+  EXPECT_FALSE(files->Create(folder.path(u"program.exe")));
+  const FileHandle writer(CreateFileW(folder.native("program.exe").wstring().c_str(), GENERIC_WRITE,
+                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                      nullptr, OPEN_EXISTING, 0, nullptr));
+  EXPECT_FALSE(writer);
+  std::string content;
+  EXPECT_EQ(files->ReadAll(folder.path(u"program.exe"), content), ReadResult::Ok);
+  EXPECT_EQ(content, "genuine");
+  ExpectSuccess(files->Replace(folder.path(u"program.exe"), folder.path(u"placed.exe")));
+  held.reset();
+  EXPECT_EQ(folder.Read("placed.exe"), "genuine");
+}
+#endif
 
 TEST_F(LocalFileSystemTest, NowIsThePresentLocalDate) {
   const LocalTime now = files->Now();

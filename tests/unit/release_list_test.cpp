@@ -37,4 +37,23 @@ TEST(ReleaseList, TakesTheVendorsListAndNothingElse) {
   }
 }
 
+// A system that cannot compute the digest says so; a wrong signature would read as an attack.
+TEST(ReleaseList, ADigestTheSystemCannotComputeIsNoWrongSignature) {
+  class NoDigestCrypto : public Crypto {
+   public:
+    Result<std::unique_ptr<Sha256Stream>> StartSha256() override {
+      return InstallerError(u"SHA-256 ist nicht verfügbar.");
+    }
+    Result<bool> VerifyP256(const P256PublicKey&, const P256Signature&, std::string_view) override {
+      return InstallerError(u"SHA-256 ist nicht verfügbar.");
+    }
+    Status RandomBytes(std::uint8_t*, std::size_t) override { return {}; }
+  } crypto;
+  const VendorKey vendor;
+  const P256PublicKey key = ValueOf(ParseP256PublicKey(*DecodeBase64(vendor.PublicKeyBase64())));
+  const std::string list = std::string(64, 'a') + "  Veltrano.exe\n";
+  EXPECT_EQ(FailureOf(VerifyReleaseList(crypto, key, list, vendor.Sign(list))),
+            u"SHA-256 ist nicht verfügbar.");
+}
+
 }  // namespace vi

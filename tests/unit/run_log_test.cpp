@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "unit/support/fake_file_system.h"
 
 namespace vi {
@@ -59,12 +61,77 @@ TEST_F(RunLogTest, TheConcealedSecretNeverReachesTheFile) {
   EXPECT_NE(Written().find("****** and ***"), std::string::npos);
 }
 
-TEST_F(RunLogTest, ThePreviousLogIsKeptOnce) {
-  files.files[kLogPath] = "second run";
-  files.files[u"c:\\VeltranoInst.1.log"] = "first run";
+TEST_F(RunLogTest, ControlCharactersInsideTheSecretDoNotRevealIt) {
+  log.Conceal(u"s3cret");
   ASSERT_TRUE(log.Open(kLogPath));
-  EXPECT_EQ(files.files.at(u"c:\\VeltranoInst.1.log"), "second run");
-  EXPECT_EQ(Written(), "\xEF\xBB\xBF");
+  log.Write(
+      u"530 s3\x01"
+      u"cr\x1b"
+      u"et and s3\x10"
+      u"cret");
+  EXPECT_EQ(Written().find("s3cret"), std::string::npos) << Written();
+  EXPECT_NE(Written().find("530 *** and ***"), std::string::npos) << Written();
+}
+
+// What a log of this program begins with.
+std::string LogOfThisProgram(const std::string& version) {
+  return "\xEF\xBB\xBF"
+         "2024-01-01 10:00:00  VeltranoInst " +
+         version + ", 32-bit\r\n";
+}
+
+struct LogNameCase {
+  const char* what;
+  std::map<Path, std::string> before;  // beside c:\run.txt
+  Path logPath;                        // where the log goes
+  std::map<Path, std::string> after;   // every other file then
+};
+
+const LogNameCase kLogNames[] = {
+    {"nothing there", {}, u"c:\\run.txt", {}},
+    {"a previous log is kept once",
+     {{u"c:\\run.txt", LogOfThisProgram("2")}, {u"c:\\run.1.txt", LogOfThisProgram("1")}},
+     u"c:\\run.txt",
+     {{u"c:\\run.1.txt", LogOfThisProgram("2")}}},
+    {"another program's file at the previous log's name stays",
+     {{u"c:\\run.txt", LogOfThisProgram("2")}, {u"c:\\run.1.txt", "the user's notes"}},
+     u"c:\\run.txt",
+     {{u"c:\\run.1.txt", "the user's notes"}}},
+    {"another program's file stays, the log goes beside it",
+     {{u"c:\\run.txt", "the user's notes"}, {u"c:\\run.1.txt", LogOfThisProgram("1")}},
+     u"c:\\run.2.txt",
+     {{u"c:\\run.txt", "the user's notes"}, {u"c:\\run.1.txt", LogOfThisProgram("1")}}},
+    {"a log beside another program's file is kept once too",
+     {{u"c:\\run.txt", "x"}, {u"c:\\run.2.txt", LogOfThisProgram("2")}},
+     u"c:\\run.2.txt",
+     {{u"c:\\run.txt", "x"}, {u"c:\\run.2.1.txt", LogOfThisProgram("2")}}},
+    {"a heading that is cut short is another program's",
+     {{u"c:\\run.txt", LogOfThisProgram("").substr(0, 30)}, {u"c:\\run.2.txt", "y"}},
+     u"c:\\run.3.txt",
+     {{u"c:\\run.txt", LogOfThisProgram("").substr(0, 30)}, {u"c:\\run.2.txt", "y"}}},
+};
+
+TEST_F(RunLogTest, KeepsOnlyItsOwnPreviousLogAndLeavesOtherFilesAlone) {
+  for (const LogNameCase& c : kLogNames) {
+    FakeFileSystem disk;
+    disk.files.insert(c.before.begin(), c.before.end());
+    RunLog runLog{disk};
+    runLog.Write(u"VeltranoInst 3, 32-bit");
+    ASSERT_TRUE(runLog.Open(u"c:\\run.txt")) << c.what;
+    std::map<Path, std::string> after = disk.files;
+    EXPECT_NE(after[c.logPath].find("VeltranoInst 3"), std::string::npos) << c.what;
+    after.erase(c.logPath);
+    EXPECT_EQ(after, c.after) << c.what;
+  }
+}
+
+TEST_F(RunLogTest, WhenEveryNameIsTakenNothingIsWritten) {
+  files.files[kLogPath] = "a";
+  for (int number = 1; number <= 9; ++number) files.files[NumberedLogPath(kLogPath, number)] = "a";
+  const auto before = files.files;
+  EXPECT_FALSE(log.Open(kLogPath));
+  log.Write(u"line");
+  EXPECT_EQ(files.files, before);
 }
 
 TEST_F(RunLogTest, AFileThatCannotBeWrittenStopsNothing) {

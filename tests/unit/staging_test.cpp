@@ -18,7 +18,7 @@ namespace {
 class ForeseeableCrypto : public Crypto {
  public:
   Result<std::unique_ptr<Sha256Stream>> StartSha256() override { return system_->StartSha256(); }
-  bool VerifyP256(const P256PublicKey&, const P256Signature&, std::string_view) override {
+  Result<bool> VerifyP256(const P256PublicKey&, const P256Signature&, std::string_view) override {
     return false;
   }
   Status RandomBytes(std::uint8_t* buffer, std::size_t size) override {

@@ -29,15 +29,37 @@ TEST(SystemLibrary, LoadsFromTheSystemFolderAndFindsItsFunctions) {
   EXPECT_EQ(FunctionOf<int()>(nullptr, "BCryptGenRandom"), nullptr);
 }
 
-// An installer runs from the downloads folder: a library of the same name there is not loaded.
+std::wstring ProgramFolder() {
+  wchar_t path[MAX_PATH] = {};
+  const std::wstring program(path, GetModuleFileNameW(nullptr, path, MAX_PATH));
+  return program.substr(0, program.find_last_of(L'\\'));
+}
+
+// An installer runs from the downloads folder: from the program's start on, a library there is
+// found by no load by bare name, neither the program's own nor a system library's.
 TEST(SystemLibrary, IgnoresALibraryBesideTheProgram) {
-  const HMODULE beside = LoadLibraryW(L"vi_planted.dll");
+  const std::wstring planted = ProgramFolder() + L"\\vi_planted.dll";
+  const HMODULE beside = LoadLibraryW(planted.c_str());
   ASSERT_NE(beside, nullptr) << "the planted library should lie beside the tests";
   using Marker = int();
   EXPECT_EQ(FunctionOf<Marker>(beside, "PlantedMarker")(), 4711);
   FreeLibrary(beside);
 
+  EXPECT_EQ(LoadLibraryW(L"vi_planted.dll"), nullptr);
+  EXPECT_EQ(LoadLibraryExW(L"vi_planted.dll", nullptr, 0), nullptr);
   EXPECT_EQ(LoadSystemLibrary(L"vi_planted.dll"), nullptr);
+}
+
+// A name that system libraries load by bare name, planted beside the program.
+TEST(SystemLibrary, APlantedSystemNameLoadsFromTheSystemFolder) {
+  const std::wstring planted = ProgramFolder() + L"\\version.dll";
+  ASSERT_TRUE(CopyFileW((ProgramFolder() + L"\\vi_planted.dll").c_str(), planted.c_str(), FALSE));
+  const HMODULE library = LoadLibraryW(L"version.dll");
+  const bool plantedLoaded = FunctionOf<int()>(library, "PlantedMarker") != nullptr;
+  if (library != nullptr) FreeLibrary(library);
+  DeleteFileW(planted.c_str());
+  EXPECT_FALSE(plantedLoaded) << "the planted library was loaded";
+  EXPECT_NE(library, nullptr);
 }
 
 TEST(SystemLibrary, RefusesANameTooLongForAPath) {

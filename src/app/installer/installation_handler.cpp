@@ -101,11 +101,14 @@ void TinstallForm::StopRun() {
   run_->Cancel();
   run_->Wait();
   stopping_ = false;
-  run_.reset();  // what the stopped run ended with is of no interest any more
+  // A run that had installed before it saw the request ends as it really did.
+  const ExitCode code = ExitCodeOfStoppedRun(run_->Outcome());
+  run_.reset();
+  session_.SetExitCode(code);
+  if (code != ExitCode::Cancelled) return;
   const std::u16string_view stoppedLine = TextOf(language_, Text::RunStoppedLine);
   AddLogLine(lboxList, stoppedLine, 0);
   session_.Log().Write(stoppedLine);
-  session_.SetExitCode(ExitCode::Cancelled);
 }
 
 void TinstallForm::HoldSessionEnd(bool held) {

@@ -14,6 +14,14 @@
 
 namespace vi {
 
+void RejectLogFolder(CommandLine& options) {
+  if (!options.logFile || options.rejected) return;
+  const DWORD attributes = GetFileAttributesW(Wide(FullPath(*options.logFile)));
+  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+    options.rejected = u"/LOG=" + *options.logFile;
+  }
+}
+
 int AnswerUsage(const CommandLine& options) {
   const Language language = options.language.value_or(DetectUiLanguage(UiLanguageName()));
   if (options.rejected) {

@@ -6,6 +6,9 @@
 
 namespace vi {
 
+// A /LOG= that names an existing folder is a bad command line: the folder stays as it is.
+void RejectLogFolder(CommandLine& options);
+
 // Shows the help, or names the rejected switch (no box at all with /VERYSILENT); returns the
 // exit code.
 int AnswerUsage(const CommandLine& options);

@@ -6,6 +6,7 @@
 
 #include "app/installer/install_form.h"
 #include "app/program/command_line_start.h"
+#include "app/program/error_box.h"
 #include "app/program/session.h"
 #include "app/program/single_instance.h"
 #include "app/toolkit/com_apartment.h"
@@ -34,12 +35,17 @@ void RunMessageLoop(HWND window) {
 }  // namespace
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR arguments, int show) {
-  const vi::CommandLine options = vi::ParseCommandLine(vi::FromWide(arguments, wcslen(arguments)));
+  vi::CommandLine options = vi::ParseCommandLine(vi::FromWide(arguments, wcslen(arguments)));
+  vi::RejectLogFolder(options);
   if (options.rejected || options.help) return vi::AnswerUsage(options);
   const vi::SingleInstance lock;
-  if (!lock.First()) {
+  if (lock.HeldElsewhere()) {
     vi::BringRunningInstallerToFront();
     return static_cast<int>(vi::ExitCode::AlreadyRunning);
+  }
+  if (!lock.First()) {
+    if (!options.Unattended()) vi::ShowErrorBox(lock.Failure());
+    return static_cast<int>(vi::ExitCode::Failed);
   }
   const std::unique_ptr<vi::FileSystem> files = vi::CreateLocalFileSystem();
   vi::Session session(options, vi::FromWide(GetCommandLineW(), wcslen(GetCommandLineW())), *files);

@@ -16,7 +16,7 @@ constexpr char16_t kVersion[] = u"" VI_VERSION;
 Session::Session(CommandLine options, std::u16string_view commandLine, FileSystem& files)
     : options_(std::move(options)), log_(files) {
   current = this;
-  log_.Write(u"VeltranoInst " + std::u16string(kVersion) + u", " +
+  log_.Write(std::u16string(kLogHeading) + kVersion + u", " +
              Decimal(static_cast<std::int64_t>(sizeof(void*) * 8)) + u"-bit");
   log_.Write(u"Command line: " + std::u16string(commandLine));
 }

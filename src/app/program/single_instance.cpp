@@ -1,43 +1,32 @@
 #include "app/program/single_instance.h"
 
-#include <sddl.h>
+#include <shlobj.h>
 
-#include <memory>
-#include <string>
+#include <cwchar>
 
 #include "app/installer/control_ids.h"
+#include "platform/win32/system_message.h"
 
 namespace vi {
-namespace {
-
-struct LocalFreer {
-  void operator()(void* memory) const { LocalFree(memory); }
-};
-
-// The user's security identifier as text ("S-1-5-21-..."); empty when it cannot be read.
-std::wstring UserSid() {
-  HANDLE token = nullptr;
-  if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token)) return L"";
-  const FileHandle owned(token);
-  DWORD size = 0;
-  GetTokenInformation(token, TokenUser, nullptr, 0, &size);
-  auto user = std::make_unique<unsigned char[]>(size);
-  wchar_t* text = nullptr;
-  if (size == 0 || !GetTokenInformation(token, TokenUser, user.get(), size, &size) ||
-      !ConvertSidToStringSidW(reinterpret_cast<TOKEN_USER*>(user.get())->User.Sid, &text)) {
-    return L"";
-  }
-  const std::unique_ptr<wchar_t, LocalFreer> freed(text);
-  return text;
-}
-
-}  // namespace
 
 SingleInstance::SingleInstance() {
-  // In the session's own namespace, which other sessions' users cannot reach.
-  const std::wstring name = L"Local\\VeltranoInst-" + UserSid();
-  lock_.reset(CreateMutexW(nullptr, FALSE, name.c_str()));
-  first_ = !(lock_ && GetLastError() == ERROR_ALREADY_EXISTS);
+  wchar_t path[MAX_PATH + 20] = {};
+  const HRESULT found =
+      SHGetFolderPathW(nullptr, CSIDL_LOCAL_APPDATA | CSIDL_FLAG_CREATE, nullptr, 0, path);
+  if (FAILED(found)) {
+    error_ = static_cast<DWORD>(found);
+    return;
+  }
+  wcscat(path, L"\\VeltranoInst.lock");
+  lock_.reset(CreateFileW(path, GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS,
+                          FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (lock_) return;
+  error_ = GetLastError();
+  heldElsewhere_ = error_ == ERROR_SHARING_VIOLATION;
+}
+
+std::u16string SingleInstance::Failure() const {
+  return u"Keine Sperre gegen einen zweiten Start: " + SystemMessage(error_);
 }
 
 void BringRunningInstallerToFront() {

@@ -15,6 +15,16 @@ namespace vi {
 
 using Path = std::u16string;
 
+// Tells one state of a file from another without reading it: which file it is, its size and the
+// time of its last write. A file replaced or written since keeps none of them all.
+struct FileStamp {
+  std::uint64_t volume = 0;
+  std::uint64_t id = 0;
+  std::int64_t size = 0;
+  std::int64_t modified = 0;  // in the system's own units
+  friend bool operator==(const FileStamp&, const FileStamp&) = default;
+};
+
 // An open file; closed when destroyed. Failures carry the system's text.
 class File {
  public:
@@ -28,6 +38,9 @@ class File {
   virtual Status Flush() = 0;
   // Cuts the file to nothing, in place; the next write goes to its start.
   virtual Status Truncate() = 0;
+  // The file's stamp as it stays once the file is closed: where closing would move the time of
+  // the last write, that time is fixed now. Nothing when the system cannot tell.
+  virtual std::optional<FileStamp> FixedStamp() = 0;
 };
 
 struct LocalTime {
@@ -35,16 +48,6 @@ struct LocalTime {
 };
 
 enum class ReadResult { Ok, Missing, Unreadable };
-
-// Tells one state of a file from another without reading it: which file it is, its size and the
-// time of its last write. A file replaced or written since keeps none of them all.
-struct FileStamp {
-  std::uint64_t volume = 0;
-  std::uint64_t id = 0;
-  std::int64_t size = 0;
-  std::int64_t modified = 0;  // in the system's own units
-  friend bool operator==(const FileStamp&, const FileStamp&) = default;
-};
 
 enum class DirectoryOutcome { Created, Exists, Failed };
 
@@ -60,6 +63,9 @@ class FileSystem {
   // An existing file opened for reading and writing, others allowed to read and write; null
   // when it cannot be opened so (missing, read-only, locked).
   virtual std::unique_ptr<File> OpenExisting(const Path& path) = 0;
+  // An existing file opened for reading that nobody may write while it is open (where the
+  // system can deny it); it may still be renamed. Null when it cannot be opened so.
+  virtual std::unique_ptr<File> OpenUnwritable(const Path& path) = 0;
   // Creates the file or truncates an existing one.
   virtual Result<std::unique_ptr<File>> Create(const Path& path) = 0;
   // Creates a file that must not exist yet; others may read it but neither write nor delete it

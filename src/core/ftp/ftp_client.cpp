@@ -46,14 +46,19 @@ std::u16string BrokenOff(std::u16string_view path, std::int64_t received,
          ByteCount(received, size) + u": " + std::u16string(reason);
 }
 
+// The largest file a server may announce; anything larger is no file it could send.
+constexpr std::int64_t kMaxAnnouncedSize = std::int64_t{1} << 40;
+
+// The size of a 213 reply to SIZE; nothing when the text is no number, and more than
+// kMaxAnnouncedSize for any longer number.
 std::optional<std::int64_t> ParseSize(std::string_view text) {
   text.remove_prefix(std::min<std::size_t>(4, text.size()));  // "213 "
   while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
-  if (text.empty() || text.size() > 18) return std::nullopt;
+  if (text.empty()) return std::nullopt;
   std::int64_t size = 0;
   for (const char c : text) {
     if (c < '0' || c > '9') return std::nullopt;
-    size = size * 10 + (c - '0');
+    if (size <= kMaxAnnouncedSize) size = size * 10 + (c - '0');
   }
   return size;
 }
@@ -179,7 +184,7 @@ Status FtpClient::Retrieve(std::u16string_view remotePath, ByteSink& sink,
 }
 
 // Receives until the server closes the data connection. Fails as soon as more bytes come than
-// the server announced, or the file arrives slower than the minimum rate allows.
+// the server announced, or once the bytes that arrived are too few for the time taken.
 Status FtpClient::ReceiveFile(std::u16string_view path, TcpConnection& data, ByteSink& sink,
                               TransferProgress progress, std::optional<std::int64_t> size,
                               std::int64_t& received) {
@@ -200,15 +205,21 @@ Status FtpClient::ReceiveFile(std::u16string_view path, TcpConnection& data, Byt
     if (Status written = sink.Write(buffer.data(), *got); !written) return written;
     received += static_cast<std::int64_t>(*got);
     progress(received, size);
-    const std::int64_t expected = std::max(size.value_or(0), received) - first;
-    const milliseconds allowed =
-        std::max(options_.idleTimeout, milliseconds(expected * 1000 / options_.minimumRate));
-    if (Clock::now() - start > allowed) {
+    if (TooSlow(received - first, std::chrono::duration_cast<milliseconds>(Clock::now() - start))) {
       return FtpError(u"Zeitüberschreitung: die Datei kommt langsamer als " +
                           Decimal(options_.minimumRate) + u" Bytes je Sekunde.",
                       FtpFault::TimedOut);
     }
   }
+}
+
+// Every try may take the idle time-out; after that, what arrived must average the minimum rate.
+// What the server announced extends nothing.
+bool FtpClient::TooSlow(std::int64_t arrived, milliseconds elapsed) const {
+  // In floating point, where no product of these overflows.
+  return elapsed > options_.idleTimeout &&
+         static_cast<double>(arrived) * 1000 <
+             static_cast<double>(elapsed.count()) * static_cast<double>(options_.minimumRate);
 }
 
 // After a transfer broke off on our side the server answers the RETR once it notices; reading
@@ -226,7 +237,12 @@ void FtpClient::AbandonTransfer(bool cancelled) noexcept {
 Result<std::optional<std::int64_t>> FtpClient::RemoteSize(const std::string& path) {
   const Result<FtpReply> reply = Command("SIZE " + path);
   if (!reply) return reply.error();
-  if (reply->code == 213) return ParseSize(reply->text);
+  if (reply->code == 213) {
+    // No server sends a file that large: it is out of its mind or not one.
+    const std::optional<std::int64_t> size = ParseSize(reply->text);
+    if (size > kMaxAnnouncedSize) return Unexpected(*reply);
+    return size;
+  }
   // Not offered or not for this file: the RETR that follows tells what is wrong.
   if (reply->Negative()) return std::optional<std::int64_t>();
   return Unexpected(*reply);

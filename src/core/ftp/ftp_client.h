@@ -29,8 +29,9 @@ struct FtpOptions {
   milliseconds connectTimeout{15'000};
   // The longest wait for the next byte of a reply or of a file.
   milliseconds idleTimeout{60'000};
-  // The slowest average, in bytes per second, at which a file still counts as arriving; every
-  // file may take at least the idle time-out.
+  // The slowest average, in bytes per second, at which a file still counts as arriving, from
+  // the start of each try once the idle time-out has passed. Each reply of the server must
+  // arrive whole within the idle time-out.
   std::int64_t minimumRate = 1024;
   // When set, waits end within kCancelPollInterval and the session is closed. Must outlive
   // the client.
@@ -79,6 +80,7 @@ class FtpClient {
   Status ReceiveFile(std::u16string_view path, TcpConnection& data, ByteSink& sink,
                      TransferProgress progress, std::optional<std::int64_t> size,
                      std::int64_t& received);
+  bool TooSlow(std::int64_t arrived, milliseconds elapsed) const;
   void AbandonTransfer(bool cancelled) noexcept;
   milliseconds GraceTimeout() const;
 

@@ -1,23 +1,13 @@
 #include "core/ftp/ftp_control.h"
 
 #include <array>
+#include <chrono>
 
 #include "core/error.h"
 #include "core/ftp/ftp_error.h"
-#include "core/text/convert.h"
+#include "core/net/network_error.h"
 
 namespace vi {
-namespace {
-
-template <typename Text>
-void Replace(Text& text, const Text& secret, const Text& mask) {
-  if (secret.empty()) return;
-  for (auto at = text.find(secret); at != Text::npos; at = text.find(secret, at + mask.size())) {
-    text.replace(at, secret.size(), mask);
-  }
-}
-
-}  // namespace
 
 void FtpControl::Open(std::unique_ptr<TcpConnection> connection) {
   Close();
@@ -26,7 +16,7 @@ void FtpControl::Open(std::unique_ptr<TcpConnection> connection) {
 
 void FtpControl::Close() noexcept {
   connection_.reset();
-  reader_ = ReplyReader();
+  reader_.Restart();
 }
 
 Status FtpControl::Send(std::string_view command, milliseconds idle) {
@@ -39,33 +29,32 @@ Status FtpControl::Send(std::string_view command, milliseconds idle) {
 
 Result<FtpReply> FtpControl::Read(milliseconds idle) {
   if (!IsOpen()) return FtpError(u"Keine Verbindung zum FTP-Server.", FtpFault::ConnectionLost);
+  using Clock = std::chrono::steady_clock;
+  const Clock::time_point deadline = Clock::now() + idle;
   for (;;) {
-    Result<std::optional<FtpReply>> reply = NextReply();
+    Result<std::optional<FtpReply>> reply = reader_.Next();
     if (!reply) return Broken(std::move(reply).error());
     if (*reply) {
       if ((*reply)->code == 421) Close();
       return **reply;
     }
+    // A reply that trickles in must still be whole within the idle time-out.
+    const milliseconds left = std::chrono::duration_cast<milliseconds>(deadline - Clock::now());
+    if (left <= milliseconds::zero()) return Broken(NetworkError::IdleTimeout(idle));
     std::array<char, 4096> buffer;
-    const Result<std::size_t> got = connection_->Receive(buffer.data(), buffer.size(), idle);
-    if (!got) return Broken(got.error());
+    const Result<std::size_t> got = connection_->Receive(buffer.data(), buffer.size(), left);
+    if (!got) {
+      if (got.error().netFailure() == NetFailure::IdleTimeout) {
+        return Broken(NetworkError::IdleTimeout(idle));
+      }
+      return Broken(got.error());
+    }
     if (*got == 0) {
       return Broken(
           FtpError(u"Der FTP-Server hat die Verbindung beendet.", FtpFault::ConnectionLost));
     }
     reader_.Feed(std::string_view(buffer.data(), *got));
   }
-}
-
-Result<std::optional<FtpReply>> FtpControl::NextReply() {
-  Result<std::optional<FtpReply>> reply = reader_.Next();
-  if (!reply) {
-    std::u16string message = reply.error().message();
-    Replace(message, Utf8ToUtf16(secret_), std::u16string(u"***"));
-    return InstallerError(std::move(message));
-  }
-  if (*reply) Replace((*reply)->text, secret_, std::string("***"));
-  return reply;
 }
 
 InstallerError FtpControl::Broken(InstallerError error) noexcept {

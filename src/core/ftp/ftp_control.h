@@ -22,24 +22,22 @@ class FtpControl {
   void Close() noexcept;
 
   // From now on every reply, and every error about one, shows `secret` as "***".
-  void Conceal(std::string secret) { secret_ = std::move(secret); }
+  void Conceal(std::string secret) { reader_.Conceal(std::move(secret)); }
 
   // Sends `command` and its line end.
   Status Send(std::string_view command, milliseconds idle);
-  // Waits up to `idle` between bytes for the next reply.
+  // Waits up to `idle` for the whole of the next reply.
   Result<FtpReply> Read(milliseconds idle);
 
   // The numeric address of the server; the connection must be open.
   std::string PeerAddress() const { return connection_->PeerAddress(); }
 
  private:
-  Result<std::optional<FtpReply>> NextReply();
   // Closes the connection and passes the failure on.
   InstallerError Broken(InstallerError error) noexcept;
 
   std::unique_ptr<TcpConnection> connection_;
   ReplyReader reader_;
-  std::string secret_;
 };
 
 }  // namespace vi

@@ -19,11 +19,13 @@ int CodeOf(std::string_view line) {
   return (line[0] - '0') * 100 + (line[1] - '0') * 10 + (line[2] - '0');
 }
 
-InstallerError Malformed(std::u16string_view why, std::string_view line) {
-  constexpr std::size_t kShown = 80;
-  FtpReply shown{0, std::string(line.substr(0, kShown))};
-  return InstallerError(u"Ungültige Antwort des FTP-Servers (" + std::u16string(why) + u"): " +
-                        ReplyForMessage(shown));
+bool IsControl(char c) { return (c >= 0 && c < 0x20) || c == 0x7F; }
+
+void Replace(std::string& text, const std::string& secret) {
+  if (secret.empty()) return;
+  for (auto at = text.find(secret); at != std::string::npos; at = text.find(secret, at + 3)) {
+    text.replace(at, secret.size(), "***");
+  }
 }
 
 }  // namespace
@@ -42,6 +44,35 @@ std::u16string ReplyForMessage(const FtpReply& reply) {
     }
   }
   return text;
+}
+
+void ReplyReader::Restart() {
+  pending_.clear();
+  scanned_ = 0;
+  reply_ = FtpReply{};
+}
+
+std::string ReplyReader::Concealed(std::string text) const {
+  Replace(text, secret_);
+  // Messages drop control characters: one inside the secret must not leave it whole there.
+  std::string printable;
+  for (const char c : text) {
+    if (c == '\n' || !IsControl(c)) printable += c;
+  }
+  if (secret_.empty() || printable.find(secret_) == std::string::npos) return text;
+  Replace(printable, secret_);
+  return printable;
+}
+
+InstallerError ReplyReader::Malformed(std::u16string_view why, std::string_view line) const {
+  constexpr std::size_t kShown = 80;
+  std::u16string shown = ReplyForMessage({0, Concealed(std::string(line))});
+  if (shown.size() > kShown) {
+    // Never half of a character.
+    shown.resize((shown[kShown - 1] & 0xFC00) == 0xD800 ? kShown - 1 : kShown);
+  }
+  return InstallerError(u"Ungültige Antwort des FTP-Servers (" + std::u16string(why) + u"): " +
+                        shown);
 }
 
 Result<std::optional<FtpReply>> ReplyReader::Next() {
@@ -67,7 +98,9 @@ Result<std::optional<FtpReply>> ReplyReader::Next() {
     if (*complete) {
       pending_.erase(0, lineStart);
       scanned_ = 0;
-      return std::optional(std::exchange(reply_, FtpReply{}));
+      FtpReply reply = std::exchange(reply_, FtpReply{});
+      reply.text = Concealed(std::move(reply.text));
+      return std::optional(std::move(reply));
     }
   }
 }

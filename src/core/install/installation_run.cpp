@@ -140,9 +140,7 @@ Result<InstallationRun::Ending> InstallationRun::Transfer() {
     if (!*installed) return Ending::FilesStillInUse;
   }
   staged_.clear();
-  if (view_.DesktopBoxChecked()) {
-    if (Status created = view_.CreateProductShortcut(); !created) return created.error();
-  }
+  if (view_.DesktopBoxChecked()) CreateShortcut();
   return Ending::Complete;
 }
 
@@ -201,7 +199,7 @@ InstallationRun::Step InstallationRun::Stage(int index, const InstallFile& file)
         name, InstallerError(u"Die Prüfsumme der Datei stimmt nicht mit der Dateiliste überein."),
         true);
   }
-  if (file.name == kProgramFile) programStamp_ = files_.StampOf((*staging)->path());
+  if (file.name == kProgramFile) HoldProgram(**staging);
   staged_.push_back({file, std::move(*staging)});
   return Step::Done;
 }
@@ -286,6 +284,12 @@ Result<bool> InstallationRun::BackUpAndReplace(const std::vector<Replacement>& r
       u"wieder her.");
 }
 
+void InstallationRun::HoldProgram(const StagingFile& staging) {
+  // A write after the stamp was taken shows at the start; one still going on shows here.
+  programHold_ = files_.OpenUnwritable(staging.path());
+  programStamp_ = programHold_ ? staging.stamp() : std::nullopt;
+}
+
 bool InstallationRun::ProductIsGenuine() {
   const std::optional<std::u16string_view> fault = ProgramFault();
   if (fault)
@@ -309,12 +313,18 @@ std::optional<std::u16string_view> InstallationRun::ProgramFault() {
 
 RunOutcome InstallationRun::Finish() {
   if (runSucceeded_ && ProductIsGenuine()) {
-    LaunchProgram(view_, folder_ + std::u16string(kProgramFile), u"", folder_);
+    const bool started = LaunchProgram(view_, folder_ + std::u16string(kProgramFile), u"", folder_);
+    programHold_.reset();
     view_.CloseWindow();
-    return RunOutcome::Launched;
+    return started ? RunOutcome::Launched : RunOutcome::NotStarted;
   }
   view_.ShowStopMessage();
   return RunOutcome::Stopped;
+}
+
+void InstallationRun::CreateShortcut() {
+  const Status created = view_.CreateProductShortcut();
+  if (!created) LogFailure(kShortcutFile, created.error().message());
 }
 
 void InstallationRun::LogFailure(std::u16string_view name, std::u16string_view reason) {

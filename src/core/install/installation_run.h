@@ -21,7 +21,8 @@
 namespace vi {
 
 enum class RunOutcome {
-  Launched,      // the product was started (or the shell refused) and the window was closed
+  Launched,      // the product was started (or was not to be) and the window was closed
+  NotStarted,    // installed, but the shell refused to start the product; the window was closed
   Stopped,       // the stop message was shown
   Cancelled,     // the cancel token ended the run; the folder stayed as it was
   ProductInUse,  // the product, or a program holding its files, still runs: nothing changed
@@ -29,6 +30,8 @@ enum class RunOutcome {
 
 // Why nothing was downloaded for a file, or what failed with it.
 inline constexpr std::u16string_view kTargetExists = u"Die Zieldatei existiert bereits.";
+// How a shortcut that could not be made is named in the log.
+inline constexpr std::u16string_view kShortcutFile = u"Veltrano.lnk";
 
 class InstallationRun {
  public:
@@ -80,11 +83,15 @@ class InstallationRun {
   // when that failed: the folder then holds what it held before, without the dated copies.
   // Fails, after logging each, when files could not be put back.
   Result<bool> BackUpAndReplace(const std::vector<Replacement>& replacements);
+  // Keeps the product's program that matched the list from being written until it is started.
+  void HoldProgram(const StagingFile& staging);
   bool ProductIsGenuine();
   // Why the product's program in the folder is not the one this run verified against the list;
   // nothing when it is.
   std::optional<std::u16string_view> ProgramFault();
   RunOutcome Finish();
+  // A shortcut that cannot be made leaves the installation whole: a warning, no failure.
+  void CreateShortcut();
   void LogFailure(std::u16string_view name, std::u16string_view reason);
   void CloseConnection();
 
@@ -97,8 +104,9 @@ class InstallationRun {
   Path folder_;
   std::optional<ChecksumList> release_;
   std::vector<Staged> staged_;
-  // The product's program as it was when its digest matched the list.
+  // The product's program as it was when its digest matched the list, and held open so.
   std::optional<FileStamp> programStamp_;
+  std::unique_ptr<File> programHold_;
   bool runSucceeded_ = false;
 };
 

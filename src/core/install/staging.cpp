@@ -83,6 +83,7 @@ Status StagingFile::Rewind() {
 
 Result<Sha256Digest> StagingFile::Complete() {
   const Status flushed = file_->Flush();
+  if (flushed) stamp_ = file_->FixedStamp();
   file_.reset();
   if (!flushed) return flushed.error();
   return digest_->Finish();

@@ -3,6 +3,7 @@
 // its SHA-256 computed as the bytes arrive. Removed unless it was put in place.
 
 #include <memory>
+#include <optional>
 #include <string_view>
 
 #include "core/fs/file_system.h"
@@ -39,6 +40,8 @@ class StagingFile : public ByteSink {
   Result<Sha256Digest> Complete();
 
   const Path& path() const { return path_; }
+  // After Complete, the file as it was written, taken before it was closed.
+  const std::optional<FileStamp>& stamp() const { return stamp_; }
   // The file now lives elsewhere (it was moved into place): nothing to remove.
   void Release() { path_.clear(); }
 
@@ -53,6 +56,7 @@ class StagingFile : public ByteSink {
   Path path_;
   std::unique_ptr<File> file_;
   std::unique_ptr<Sha256Stream> digest_;
+  std::optional<FileStamp> stamp_;
 };
 
 }  // namespace vi

@@ -59,7 +59,8 @@ constexpr Entry kCatalogue[] = {
      u"/LOG=Datei\tProtokoll dieses Laufs (sonst %TEMP%\\VeltranoInst.log)\n"
      u"/? oder /HELP\tdiese Liste\n\n"
      u"Rückgabewerte: 0 installiert, 1 fehlgeschlagen, 2 ungültiger Aufruf oder Einstellungen, "
-     u"3 abgebrochen, 4 Veltrano läuft noch, 5 ein anderer Installer läuft schon",
+     u"3 abgebrochen, 4 Veltrano läuft noch, 5 ein anderer Installer läuft schon, "
+     u"6 installiert, nicht gestartet",
      u"VeltranoInst [options]\n\n"
      u"/SILENT\tafficher la fenêtre, installer tout de suite, sans question\n"
      u"/VERYSILENT\tinstaller sans fenêtre\n"
@@ -70,7 +71,8 @@ constexpr Entry kCatalogue[] = {
      u"/LOG=fichier\tjournal de cette exécution (sinon %TEMP%\\VeltranoInst.log)\n"
      u"/? ou /HELP\tcette liste\n\n"
      u"Codes de sortie : 0 installé, 1 échec, 2 appel ou paramètres incorrects, 3 annulé, "
-     u"4 Veltrano est en cours d'utilisation, 5 un autre installateur tourne déjà",
+     u"4 Veltrano est en cours d'utilisation, 5 un autre installateur tourne déjà, "
+     u"6 installé, non lancé",
      u"VeltranoInst [switches]\n\n"
      u"/SILENT\tshow the window, install at once, ask nothing\n"
      u"/VERYSILENT\tinstall without a window\n"
@@ -81,7 +83,8 @@ constexpr Entry kCatalogue[] = {
      u"/LOG=file\tlog of this run (otherwise %TEMP%\\VeltranoInst.log)\n"
      u"/? or /HELP\tthis list\n\n"
      u"Exit codes: 0 installed, 1 failed, 2 bad command line or settings, 3 cancelled, "
-     u"4 Veltrano is in use, 5 another installer is already running"},
+     u"4 Veltrano is in use, 5 another installer is already running, "
+     u"6 installed, not started"},
     {Text::RejectedSwitch, u"Unbekannter Schalter oder ungültiger Wert: ",
      u"Option inconnue ou valeur incorrecte : ", u"Unknown switch or bad value: "},
 };

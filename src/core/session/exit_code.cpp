@@ -6,6 +6,8 @@ ExitCode ExitCodeOf(RunOutcome outcome) {
   switch (outcome) {
     case RunOutcome::Launched:
       return ExitCode::Installed;
+    case RunOutcome::NotStarted:
+      return ExitCode::NotStarted;
     case RunOutcome::Stopped:
       return ExitCode::Failed;
     case RunOutcome::Cancelled:
@@ -14,6 +16,13 @@ ExitCode ExitCodeOf(RunOutcome outcome) {
       return ExitCode::ProductInUse;
   }
   return ExitCode::Failed;
+}
+
+ExitCode ExitCodeOfStoppedRun(const Result<RunOutcome>& outcome) {
+  if (outcome && (*outcome == RunOutcome::Launched || *outcome == RunOutcome::NotStarted)) {
+    return ExitCodeOf(*outcome);
+  }
+  return ExitCode::Cancelled;
 }
 
 std::u16string_view ExitCodeMeaning(ExitCode code) {
@@ -30,6 +39,8 @@ std::u16string_view ExitCodeMeaning(ExitCode code) {
       return u"Veltrano is in use";
     case ExitCode::AlreadyRunning:
       return u"another installer is already running";
+    case ExitCode::NotStarted:
+      return u"installed, but not started";
   }
   return u"";
 }

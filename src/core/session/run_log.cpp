@@ -1,5 +1,7 @@
 #include "core/session/run_log.h"
 
+#include <algorithm>
+
 #include "core/text/convert.h"
 
 namespace vi {
@@ -43,11 +45,13 @@ Path DefaultLogPath(const Path& folder) {
   return path + u"VeltranoInst.log";
 }
 
-Path PreviousLogPath(const Path& path) {
+Path NumberedLogPath(const Path& path, int number) {
   const std::size_t name = path.find_last_of(u"\\/");
   const std::size_t dot = path.find_last_of(u'.');
   const bool hasExtension = dot != Path::npos && (name == Path::npos || dot > name + 1);
-  return hasExtension ? path.substr(0, dot) + u".1" + path.substr(dot) : path + u".1";
+  Path numbered = path;
+  numbered.insert(hasExtension ? dot : path.size(), {u'.', static_cast<char16_t>(u'0' + number)});
+  return numbered;
 }
 
 std::u16string MessageLogLine(std::u16string_view kind, std::u16string_view text, bool shown) {
@@ -57,20 +61,22 @@ std::u16string MessageLogLine(std::u16string_view kind, std::u16string_view text
 RunLog::RunLog(FileSystem& files) : files_(files) {}
 
 void RunLog::Conceal(std::u16string secret) {
+  secret = Printable(secret);
   if (secret.empty()) return;
   const std::lock_guard lock(lock_);
   secrets_.push_back(std::move(secret));
 }
 
+// The secrets are masked once the characters that could split them are gone.
 std::string RunLog::Line(std::u16string_view text) const {
-  std::u16string line(text);
+  std::u16string line = Printable(text);
   for (const std::u16string& secret : secrets_) {
     for (std::size_t at = line.find(secret); at != std::u16string::npos;
          at = line.find(secret, at + 3)) {
       line.replace(at, secret.size(), u"***");
     }
   }
-  return Utf16ToUtf8(Printable(line));
+  return Utf16ToUtf8(line);
 }
 
 void RunLog::Write(std::u16string_view text) {
@@ -96,17 +102,42 @@ void RunLog::Write(std::u16string_view text) {
 
 bool RunLog::Open(const Path& path) {
   const std::lock_guard lock(lock_);
-  // When the previous log cannot be kept, it stays where it is and is overwritten.
-  if (files_.Exists(path)) static_cast<void>(files_.Replace(path, PreviousLogPath(path)));
-  Result<std::unique_ptr<File>> file = files_.Create(path);
-  if (file) {
-    file_ = std::move(*file);
-    WriteToFile(std::string(kUtf8Mark) + pending_);
-  } else {
-    failed_ = true;
+  // Empty when every name belongs to another program's file.
+  const Path target = LogPathBeside(path);
+  if (!target.empty()) {
+    // A log of ours is overwritten when it cannot be kept; any other file is never touched.
+    const bool ours = files_.Exists(target);
+    const Path previous = PreviousLogPath(target);
+    if (ours && FreeForLog(previous)) static_cast<void>(files_.Replace(target, previous));
+    Result<std::unique_ptr<File>> file = ours ? files_.Create(target) : files_.CreateNew(target);
+    if (file) file_ = std::move(*file);
   }
+  failed_ = file_ == nullptr;
+  if (file_) WriteToFile(std::string(kUtf8Mark) + pending_);
   pending_.clear();
   return !failed_;
+}
+
+Path RunLog::LogPathBeside(const Path& path) {
+  constexpr int kLastBeside = 9;
+  if (FreeForLog(path)) return path;
+  for (int number = 2; number <= kLastBeside; ++number) {
+    Path beside = NumberedLogPath(path, number);
+    if (FreeForLog(beside)) return beside;
+  }
+  return {};
+}
+
+bool RunLog::FreeForLog(const Path& path) {
+  if (!files_.Exists(path)) return true;
+  // The first line: the time ("yyyy-mm-dd hh:nn:ss  "), then the heading, all ASCII.
+  const std::size_t at = kUtf8Mark.size() + 21;
+  std::string head;
+  if (files_.ReadAtMost(path, at + kLogHeading.size(), head) != ReadResult::Ok ||
+      head.size() != at + kLogHeading.size() || !head.starts_with(kUtf8Mark)) {
+    return false;
+  }
+  return std::equal(kLogHeading.begin(), kLogHeading.end(), head.begin() + at);
 }
 
 void RunLog::WriteToFile(const std::string& bytes) {

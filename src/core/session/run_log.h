@@ -14,10 +14,15 @@
 
 namespace vi {
 
+// How the first line of every log begins, after its time: a log of this program is known by it.
+inline constexpr std::u16string_view kLogHeading = u"VeltranoInst ";
+
 // "<folder>\VeltranoInst.log"; the folder may end with a backslash or not.
 Path DefaultLogPath(const Path& folder);
+// The name with ".<number>" before its extension: "run.txt" and 1 give "run.1.txt".
+Path NumberedLogPath(const Path& path, int number);
 // Where the previous run's log is kept: "VeltranoInst.log" becomes "VeltranoInst.1.log".
-Path PreviousLogPath(const Path& path);
+inline Path PreviousLogPath(const Path& path) { return NumberedLogPath(path, 1); }
 
 // How a message box's text goes into the log: "<kind>: <text>", or with "(not shown)" after the
 // kind ("Message", "Error") when nobody is at the screen.
@@ -34,13 +39,19 @@ class RunLog {
   void Conceal(std::u16string secret);
   // One line per line of the text, stamped with the time of this call.
   void Write(std::u16string_view text);
-  // Keeps an existing log at `path` under its previous-run name, then writes the lines so far
-  // and from now on every line as it comes. False, and nothing more written, when the file
-  // cannot be written.
+  // Writes the lines so far, and from now on every line as it comes, to `path`. A previous log
+  // of this program there is kept under its previous-run name (unless another file has that
+  // name: then it is overwritten); any other file there is left alone, and the log goes beside
+  // it, to the first of "<name>.2<ext>" to "<name>.9<ext>" that is free or a log of this program.
+  // False, and nothing more written, when the file cannot be written.
   bool Open(const Path& path);
 
  private:
   std::string Line(std::u16string_view text) const;
+  // The first of `path` and the names beside it that is free for the log; empty when none is.
+  Path LogPathBeside(const Path& path);
+  // True when nothing is at `path`, or a log of this program.
+  bool FreeForLog(const Path& path);
   void WriteToFile(const std::string& bytes);
 
   FileSystem& files_;

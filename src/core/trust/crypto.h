@@ -38,9 +38,10 @@ class Crypto {
  public:
   virtual ~Crypto() = default;
   virtual Result<std::unique_ptr<Sha256Stream>> StartSha256() = 0;
-  // True when `signature` is the key's ECDSA signature of SHA-256(message).
-  virtual bool VerifyP256(const P256PublicKey& key, const P256Signature& signature,
-                          std::string_view message) = 0;
+  // True when `signature` is the key's ECDSA signature of SHA-256(message); fails when the
+  // system cannot compute the digest.
+  virtual Result<bool> VerifyP256(const P256PublicKey& key, const P256Signature& signature,
+                                  std::string_view message) = 0;
   // Bytes from the system's cryptographic random source.
   virtual Status RandomBytes(std::uint8_t* buffer, std::size_t size) = 0;
 };

@@ -11,9 +11,9 @@ Result<ChecksumList> VerifyReleaseList(Crypto& crypto, const P256PublicKey& vend
   if (signature.size() > kMaxSignatureFile) return InstallerError(u"Die Signatur ist zu groß.");
   const Result<P256Signature> parsed = ParseP256Signature(signature);
   if (!parsed) return parsed.error();
-  if (!crypto.VerifyP256(vendorKey, *parsed, list)) {
-    return InstallerError(u"Die Signatur der Dateiliste stimmt nicht.");
-  }
+  const Result<bool> genuine = crypto.VerifyP256(vendorKey, *parsed, list);
+  if (!genuine) return genuine.error();
+  if (!*genuine) return InstallerError(u"Die Signatur der Dateiliste stimmt nicht.");
   return ParseChecksumList(list);
 }
 

@@ -39,6 +39,13 @@ class Descriptor {
   int fd_;
 };
 
+FileStamp StampOfStatus(const struct stat& status) {
+  return FileStamp{
+      static_cast<std::uint64_t>(status.st_dev), static_cast<std::uint64_t>(status.st_ino),
+      status.st_size,
+      static_cast<std::int64_t>(status.st_mtim.tv_sec) * 1'000'000'000 + status.st_mtim.tv_nsec};
+}
+
 class PosixFile : public File {
  public:
   explicit PosixFile(int fd) : fd_(fd) {}
@@ -81,6 +88,13 @@ class PosixFile : public File {
     return {};
   }
 
+  // Closing a file leaves its time here as it is.
+  std::optional<FileStamp> FixedStamp() override {
+    struct stat status {};
+    if (::fstat(fd_.get(), &status) != 0) return std::nullopt;
+    return StampOfStatus(status);
+  }
+
  private:
   Descriptor fd_;
 };
@@ -97,6 +111,13 @@ class PosixFileSystem : public FileSystem {
       return nullptr;
     }
     return file;
+  }
+
+  // POSIX cannot keep others from writing; the file is opened for reading all the same.
+  std::unique_ptr<File> OpenUnwritable(const Path& path) override {
+    const int fd = ::open(NativePath(path).c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return nullptr;
+    return std::make_unique<PosixFile>(fd);
   }
 
   Result<std::unique_ptr<File>> Create(const Path& path) override {
@@ -137,10 +158,7 @@ class PosixFileSystem : public FileSystem {
   std::optional<FileStamp> StampOf(const Path& path) override {
     struct stat status {};
     if (::stat(NativePath(path).c_str(), &status) != 0) return std::nullopt;
-    return FileStamp{
-        static_cast<std::uint64_t>(status.st_dev), static_cast<std::uint64_t>(status.st_ino),
-        status.st_size,
-        static_cast<std::int64_t>(status.st_mtim.tv_sec) * 1'000'000'000 + status.st_mtim.tv_nsec};
+    return StampOfStatus(status);
   }
 
   bool IsDirectory(const Path& path) override {

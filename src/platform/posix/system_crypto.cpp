@@ -76,8 +76,8 @@ class OpenSslCrypto : public Crypto {
     return stream;
   }
 
-  bool VerifyP256(const P256PublicKey& key, const P256Signature& signature,
-                  std::string_view message) override {
+  Result<bool> VerifyP256(const P256PublicKey& key, const P256Signature& signature,
+                          std::string_view message) override {
     const auto pkey = KeyOf(key);
     const auto der = DerOf(signature);
     Owned<EVP_MD_CTX, EVP_MD_CTX_free> context(EVP_MD_CTX_new());

@@ -22,6 +22,17 @@ InstallerError LastError() { return InstallerError(SystemMessage(GetLastError())
 constexpr DWORD kShareReadWrite = FILE_SHARE_READ | FILE_SHARE_WRITE;
 constexpr DWORD kLargestBlock = 1u << 30;
 
+std::optional<FileStamp> StampOfHandle(HANDLE file) {
+  BY_HANDLE_FILE_INFORMATION information{};
+  if (!GetFileInformationByHandle(file, &information)) return std::nullopt;
+  const auto join = [](DWORD high, DWORD low) { return (std::uint64_t{high} << 32) | low; };
+  return FileStamp{
+      information.dwVolumeSerialNumber, join(information.nFileIndexHigh, information.nFileIndexLow),
+      static_cast<std::int64_t>(join(information.nFileSizeHigh, information.nFileSizeLow)),
+      static_cast<std::int64_t>(join(information.ftLastWriteTime.dwHighDateTime,
+                                     information.ftLastWriteTime.dwLowDateTime))};
+}
+
 class Win32File : public File {
  public:
   explicit Win32File(FileHandle handle) : handle_(std::move(handle)) {}
@@ -71,6 +82,17 @@ class Win32File : public File {
     return {};
   }
 
+  std::optional<FileStamp> FixedStamp() override {
+    const std::optional<FileStamp> stamp = StampOfHandle(handle_.get());
+    if (!stamp) return stamp;
+    // A time set through the handle is one the file system no longer moves when it closes the
+    // written file; a handle only for reading changes nothing and may not set it.
+    const auto time = static_cast<std::uint64_t>(stamp->modified);
+    const FILETIME written{static_cast<DWORD>(time), static_cast<DWORD>(time >> 32)};
+    SetFileTime(handle_.get(), nullptr, nullptr, &written);
+    return stamp;
+  }
+
  private:
   FileHandle handle_;
 };
@@ -97,6 +119,13 @@ class Win32FileSystem : public FileSystem {
         (information.dwFileAttributes & FILE_ATTRIBUTE_READONLY)) {
       return nullptr;
     }
+    return std::make_unique<Win32File>(std::move(file));
+  }
+
+  std::unique_ptr<File> OpenUnwritable(const Path& path) override {
+    FileHandle file(CreateFileW(Wide(path), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_DELETE,
+                                nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file) return nullptr;
     return std::make_unique<Win32File>(std::move(file));
   }
 
@@ -145,15 +174,8 @@ class Win32FileSystem : public FileSystem {
     FileHandle file(CreateFileW(Wide(path), FILE_READ_ATTRIBUTES,
                                 kShareReadWrite | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
                                 FILE_ATTRIBUTE_NORMAL, nullptr));
-    BY_HANDLE_FILE_INFORMATION information{};
-    if (!file || !GetFileInformationByHandle(file.get(), &information)) return std::nullopt;
-    const auto join = [](DWORD high, DWORD low) { return (std::uint64_t{high} << 32) | low; };
-    return FileStamp{
-        information.dwVolumeSerialNumber,
-        join(information.nFileIndexHigh, information.nFileIndexLow),
-        static_cast<std::int64_t>(join(information.nFileSizeHigh, information.nFileSizeLow)),
-        static_cast<std::int64_t>(join(information.ftLastWriteTime.dwHighDateTime,
-                                       information.ftLastWriteTime.dwLowDateTime))};
+    if (!file) return std::nullopt;
+    return StampOfHandle(file.get());
   }
 
   bool IsDirectory(const Path& path) override {

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <memory>
 #include <type_traits>
 #include <vector>
 
@@ -21,6 +22,7 @@ struct CngFunctions {
   HMODULE library = LoadSystemLibrary(L"bcrypt.dll");
   VI_LIBRARY_FUNCTION(BCryptOpenAlgorithmProvider);
   VI_LIBRARY_FUNCTION(BCryptCloseAlgorithmProvider);
+  VI_LIBRARY_FUNCTION(BCryptGetProperty);
   VI_LIBRARY_FUNCTION(BCryptCreateHash);
   VI_LIBRARY_FUNCTION(BCryptHashData);
   VI_LIBRARY_FUNCTION(BCryptFinishHash);
@@ -47,6 +49,8 @@ using Key = std::unique_ptr<void, KeyDestroyer>;
 
 bool Succeeded(NTSTATUS status) { return status >= 0; }
 
+InstallerError NoDigest() { return InstallerError(u"SHA-256 ist nicht verfügbar."); }
+
 // Null when the system does not offer the algorithm.
 Algorithm OpenAlgorithm(const wchar_t* name) {
   BCRYPT_ALG_HANDLE algorithm = nullptr;
@@ -56,11 +60,28 @@ Algorithm OpenAlgorithm(const wchar_t* name) {
   return Algorithm(algorithm);
 }
 
+// The size of the memory a hash of the algorithm works in; 0 when the system does not say.
+ULONG HashObjectLength(BCRYPT_ALG_HANDLE algorithm) {
+  ULONG length = 0;
+  ULONG written = 0;
+  if (algorithm == nullptr ||
+      !Succeeded(cng.BCryptGetProperty(algorithm, BCRYPT_OBJECT_LENGTH,
+                                       reinterpret_cast<PUCHAR>(&length), sizeof length, &written,
+                                       0)) ||
+      written != sizeof length) {
+    return 0;
+  }
+  return length;
+}
+
+// The hash works in memory of its own, as every Windows since Vista accepts.
 class CngSha256 : public Sha256Stream {
  public:
-  explicit CngSha256(BCRYPT_ALG_HANDLE algorithm) {
+  CngSha256(BCRYPT_ALG_HANDLE algorithm, ULONG objectLength)
+      : object_(std::make_unique<UCHAR[]>(objectLength)) {
     BCRYPT_HASH_HANDLE hash = nullptr;
-    if (Succeeded(cng.BCryptCreateHash(algorithm, &hash, nullptr, 0, nullptr, 0, 0)))
+    if (Succeeded(
+            cng.BCryptCreateHash(algorithm, &hash, object_.get(), objectLength, nullptr, 0, 0)))
       hash_.reset(hash);
   }
   // False when the system could not start the digest.
@@ -80,6 +101,7 @@ class CngSha256 : public Sha256Stream {
   }
 
  private:
+  std::unique_ptr<UCHAR[]> object_;  // outlives the hash
   Hash hash_;
 };
 
@@ -88,7 +110,8 @@ class CngSha256 : public Sha256Stream {
 // Streams shorter than a block never start the thread.
 class OverlappedSha256 : public Sha256Stream {
  public:
-  explicit OverlappedSha256(BCRYPT_ALG_HANDLE algorithm) : hash_(algorithm) {
+  OverlappedSha256(BCRYPT_ALG_HANDLE algorithm, ULONG objectLength)
+      : hash_(algorithm, objectLength) {
     for (std::vector<char>& block : blocks_) block.reserve(kBlockSize);
   }
   ~OverlappedSha256() override { StopWorker(); }
@@ -167,19 +190,21 @@ class CngCrypto : public Crypto {
  public:
   CngCrypto()
       : sha256_(OpenAlgorithm(BCRYPT_SHA256_ALGORITHM)),
-        ecdsa_(OpenAlgorithm(BCRYPT_ECDSA_P256_ALGORITHM)) {}
+        ecdsa_(OpenAlgorithm(BCRYPT_ECDSA_P256_ALGORITHM)),
+        random_(OpenAlgorithm(BCRYPT_RNG_ALGORITHM)),
+        hashObjectLength_(HashObjectLength(sha256_.get())) {}
 
-  // Both algorithms are there.
-  bool Available() const { return sha256_ && ecdsa_; }
+  // Every algorithm is there.
+  bool Available() const { return sha256_ && ecdsa_ && random_ && hashObjectLength_ > 0; }
 
   Result<std::unique_ptr<Sha256Stream>> StartSha256() override {
-    auto stream = std::make_unique<OverlappedSha256>(sha256_.get());
-    if (!stream->Started()) return InstallerError(u"SHA-256 ist nicht verfügbar.");
+    auto stream = std::make_unique<OverlappedSha256>(sha256_.get(), hashObjectLength_);
+    if (!stream->Started()) return NoDigest();
     return stream;
   }
 
-  bool VerifyP256(const P256PublicKey& key, const P256Signature& signature,
-                  std::string_view message) override {
+  Result<bool> VerifyP256(const P256PublicKey& key, const P256Signature& signature,
+                          std::string_view message) override {
     struct {
       BCRYPT_ECCKEY_BLOB header;
       std::uint8_t xy[64];
@@ -191,8 +216,8 @@ class CngCrypto : public Crypto {
       return false;
     }
     const Key imported(rawKey);
-    CngSha256 hash(sha256_.get());
-    if (!hash.Started()) return false;
+    CngSha256 hash(sha256_.get(), hashObjectLength_);
+    if (!hash.Started()) return NoDigest();
     hash.Add(message.data(), message.size());
     Sha256Digest digest = hash.Finish();
     P256Signature copy = signature;
@@ -201,8 +226,7 @@ class CngCrypto : public Crypto {
   }
 
   Status RandomBytes(std::uint8_t* buffer, std::size_t size) override {
-    if (!Succeeded(cng.BCryptGenRandom(nullptr, buffer, static_cast<ULONG>(size),
-                                       BCRYPT_USE_SYSTEM_PREFERRED_RNG))) {
+    if (!Succeeded(cng.BCryptGenRandom(random_.get(), buffer, static_cast<ULONG>(size), 0))) {
       return InstallerError(u"Es sind keine Zufallszahlen verfügbar.");
     }
     return {};
@@ -211,6 +235,8 @@ class CngCrypto : public Crypto {
  private:
   Algorithm sha256_;
   Algorithm ecdsa_;
+  Algorithm random_;
+  const ULONG hashObjectLength_;
 };
 
 }  // namespace

@@ -44,6 +44,12 @@ class FakeFileSystem : public FileSystem {
     return std::make_unique<MemoryFile>(files[path], spaceLeft);
   }
 
+  // Nothing keeps others from writing here.
+  std::unique_ptr<File> OpenUnwritable(const Path& path) override {
+    if (!files.contains(path) || locked.contains(path)) return nullptr;
+    return std::make_unique<MemoryFile>(files[path], spaceLeft);
+  }
+
   Result<std::unique_ptr<File>> Create(const Path& path) override {
     if (locked.contains(path) || IsDirectory(path) || !ParentExists(path)) {
       return InstallerError(u"cannot create " + path);
@@ -67,12 +73,10 @@ class FakeFileSystem : public FileSystem {
 
   bool Exists(const Path& path) override { return files.contains(path) || IsDirectory(path); }
 
-  // The content's hash stands in for the time of the last write.
   std::optional<FileStamp> StampOf(const Path& path) override {
     const auto file = files.find(path);
     if (file == files.end()) return std::nullopt;
-    return FileStamp{0, 0, static_cast<std::int64_t>(file->second.size()),
-                     static_cast<std::int64_t>(std::hash<std::string>{}(file->second))};
+    return StampOfContent(file->second);
   }
 
   bool IsDirectory(const Path& path) override {
@@ -166,12 +170,19 @@ class FakeFileSystem : public FileSystem {
       position_ = 0;
       return {};
     }
+    std::optional<FileStamp> FixedStamp() override { return StampOfContent(content_); }
 
    private:
     std::string& content_;
     std::size_t& spaceLeft_;
     std::size_t position_ = 0;
   };
+
+  // The content's hash stands in for the time of the last write.
+  static FileStamp StampOfContent(const std::string& content) {
+    return FileStamp{0, 0, static_cast<std::int64_t>(content.size()),
+                     static_cast<std::int64_t>(std::hash<std::string>{}(content))};
+  }
 
   static bool IsDriveRoot(const Path& path) {
     return (path.size() == 2 && path[1] == u':') || (path.size() == 3 && path.ends_with(u":\\"));

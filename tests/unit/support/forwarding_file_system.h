@@ -12,6 +12,9 @@ class ForwardingFileSystem : public FileSystem {
   std::unique_ptr<File> OpenExisting(const Path& path) override {
     return inner_.OpenExisting(path);
   }
+  std::unique_ptr<File> OpenUnwritable(const Path& path) override {
+    return inner_.OpenUnwritable(path);
+  }
   Result<std::unique_ptr<File>> Create(const Path& path) override { return inner_.Create(path); }
   Result<std::unique_ptr<File>> CreateNew(const Path& path) override {
     return inner_.CreateNew(path);

@@ -70,6 +70,11 @@ class ScriptedControl : public ScriptedConnectionBase {
       if (position == script.size()) return 0;  // the script is over: the server hangs up
       return NetworkError::IdleTimeout(idle);   // the server waits for a command
     }
+    if (network_.controlDelay > idle) {
+      std::this_thread::sleep_for(idle);
+      return NetworkError::IdleTimeout(idle);
+    }
+    std::this_thread::sleep_for(network_.controlDelay);
     return Give(pending_, buffer, std::min(capacity, network_.controlChunk));
   }
 

@@ -51,6 +51,7 @@ class ScriptedNetwork : public Network {
   std::size_t controlChunk = 1 << 20;            // most bytes one control Receive gives
   std::size_t dataChunk = 1 << 20;               // most bytes one data Receive gives
   milliseconds dataDelay{0};                     // how long each data Receive takes
+  milliseconds controlDelay{0};                  // how long each control Receive takes
   std::string peerAddress = kServerAddress;      // what the control connection reports
 
  private:
