@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -37,9 +38,11 @@ TEST_F(ReleaseTrustRun, ATamperedLibraryLeavesTheInstalledFolderByteIdentical) {
   const HWND box = WaitForDialog(30000);
   ASSERT_NE(box, nullptr) << "no stop message\n" << Diagnosis();
   EXPECT_EQ(DialogText(box), L"Installation interrupted !");
+  // The run goes on after the failed file, so the log names it among the others.
   const auto lines = ListLines(Control(ids::kLbox));
-  ASSERT_GE(lines.size(), 2u);
-  EXPECT_EQ(lines[lines.size() - 2], L"> /libeay32.dll");
+  const auto named = std::find(lines.begin(), lines.end(), L"> /libeay32.dll");
+  ASSERT_TRUE(named != lines.end() && named + 1 != lines.end()) << Diagnosis();
+  EXPECT_EQ(named[1], L">   \"Die Prüfsumme der Datei stimmt nicht mit der Dateiliste überein.\"");
   PostMessageW(box, WM_COMMAND, IDOK, 0);
   WaitForTheRunToEnd();
   EXPECT_EQ(Contents(), before_);
