@@ -187,7 +187,14 @@ class PosixFileSystem : public FileSystem {
                                                         ::closedir);
     if (!directory) return names;
     while (const dirent* entry = ::readdir(directory.get())) {
-      if (entry->d_type == DT_REG) names.push_back(Utf8ToUtf16(entry->d_name));
+      // Some file systems (and emulators) leave the type unknown: then the file says.
+      struct stat status {};
+      const bool regular =
+          entry->d_type == DT_REG ||
+          (entry->d_type == DT_UNKNOWN &&
+           ::fstatat(::dirfd(directory.get()), entry->d_name, &status, AT_SYMLINK_NOFOLLOW) == 0 &&
+           S_ISREG(status.st_mode));
+      if (regular) names.push_back(Utf8ToUtf16(entry->d_name));
     }
     return names;
   }
