@@ -265,6 +265,24 @@ TEST_F(SlowInstallation, TheWindowAnswersAndShowsProgressDuringADownload) {
   EXPECT_TRUE(installer_->HasExited(10000));
 }
 
+TEST_F(SlowInstallation, EscapeAndEnterInTheStopQuestionGoOnWithTheRun) {
+  ASSERT_NO_FATAL_FAILURE(StartSlowRun());
+  for (const WPARAM key : {VK_ESCAPE, VK_RETURN}) {
+    SCOPED_TRACE(key == VK_ESCAPE ? "Escape" : "Enter");
+    PostMessageW(window_, WM_CLOSE, 0, 0);
+    const HWND box = WaitForDialog(10000);
+    ASSERT_NE(box, nullptr) << "no question whether to stop";
+    PostMessageW(FocusOf(box), WM_KEYDOWN, key, 0);
+    ASSERT_TRUE(WaitUntil([&] { return !IsWindow(box); }, 5000)) << "the key left the box open";
+  }
+  // The served product is no program: the run ends by failing to start it.
+  const HWND box = WaitForDialog(60000);
+  ASSERT_NE(box, nullptr) << "the run did not complete\n" << Diagnosis();
+  EXPECT_TRUE(DialogText(box).starts_with(L"failed Exec: ")) << Diagnosis();
+  EXPECT_TRUE(ReadBytes(Target() / "Veltrano.exe") ==
+              ServedFiles(kSlowProductSize).at("Veltrano.exe"));
+}
+
 TEST_F(SlowInstallation, StoppingOnCloseKeepsTheInstalledFiles) {
   ASSERT_NO_FATAL_FAILURE(StartSlowRun());
   // The language box takes input during the run, and the question follows it.

@@ -135,6 +135,17 @@ TEST_F(InstallerWindow, ResizingStretchesFolderFieldAndListAndKeepsBottomPanelAt
             (Box{start.left, start.top + dh, start.width, start.height}));
 }
 
+TEST_F(InstallerWindow, RefusesASizeSmallerThanItsLayout) {
+  SetWindowPos(window_, nullptr, 0, 0, Scaled(200), Scaled(100),
+               SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  Send(window_, WM_NULL);
+  RECT client{};
+  GetClientRect(window_, &client);
+  EXPECT_EQ(client.right, Scaled(613));
+  EXPECT_EQ(client.bottom, Scaled(348));
+  EXPECT_EQ(BoundsInParent(Control(ids::kStartBtn)), ScaledBounds(kStartBtn));
+}
+
 TEST_F(InstallerWindow, TabKeyVisitsTheShownControlsInDesignedOrder) {
   const int order[] = {ids::kSuchpathBtn, ids::kDirEd,   ids::kLbox,       ids::kDesktopCb,
                        ids::kStartBtn,    ids::kLangbox, ids::kSuchpathBtn};

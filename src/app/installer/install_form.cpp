@@ -26,6 +26,7 @@ struct TinstallForm::CommandRoute {
 
 const MessageRoute<TinstallForm> TinstallForm::kMessageRoutes[] = {
     {WM_SIZE, &TinstallForm::OnSize},
+    {WM_GETMINMAXINFO, &TinstallForm::OnGetMinMaxInfo},
     {WM_ACTIVATE, &TinstallForm::OnActivate},
     {WM_CLOSE, &TinstallForm::OnClose},
     {WM_DESTROY, &TinstallForm::OnDestroy},
@@ -85,8 +86,9 @@ TinstallForm::TinstallForm(FileSystem& files, Session& session) : files_(files),
   RECT frame{0, 0, client.cx, client.cy};
   AdjustWindowRectEx(&frame, kWindowStyle, FALSE, 0);
   AddInnerBorder(frame);
+  designedFrame_ = {frame.right - frame.left, frame.bottom - frame.top};
   Create({ids::kInstallFormClass, kFormColor, LoadIconW(nullptr, IDI_APPLICATION)}, 0, kWindowStyle,
-         L" Installer", {frame.right - frame.left, frame.bottom - frame.top}, nullptr);
+         L" Installer", designedFrame_, nullptr);
   CreateFormControls();
 }
 
@@ -136,6 +138,12 @@ void TinstallForm::CreateFormControls() {
 
 std::optional<LRESULT> TinstallForm::OnSize(WPARAM, LPARAM) {
   LayoutControls(*this, Handle());
+  return 0;
+}
+
+// The frame grows and shrinks, but not below the designed client area: the layout is fixed.
+std::optional<LRESULT> TinstallForm::OnGetMinMaxInfo(WPARAM, LPARAM lparam) {
+  reinterpret_cast<MINMAXINFO*>(lparam)->ptMinTrackSize = {designedFrame_.cx, designedFrame_.cy};
   return 0;
 }
 

@@ -83,7 +83,8 @@ class TinstallForm : public WindowBase {
   void SetLabelCaption(HWND label, std::u16string_view caption);
   // Starts or stops the busy indicator; it shows only while it turns.
   void Animate(bool on);
-  // During a run startBtn takes no input; this sets the state it returns to when the run ends.
+  // Sets the state startBtn returns to when the run ends; it shows it until the controls are
+  // locked for the run, and takes no input during the run all the same.
   void SetStartEnabledAfterRun(bool enabled);
   // Takes the folder controls from the user for a run, or gives them back after it, with the
   // progress shown only while locked.
@@ -99,6 +100,7 @@ class TinstallForm : public WindowBase {
 
   // Message handlers; nothing means the default handling.
   std::optional<LRESULT> OnSize(WPARAM, LPARAM);
+  std::optional<LRESULT> OnGetMinMaxInfo(WPARAM, LPARAM);
   std::optional<LRESULT> OnActivate(WPARAM, LPARAM);
   std::optional<LRESULT> OnClose(WPARAM, LPARAM);
   std::optional<LRESULT> OnDestroy(WPARAM, LPARAM);
@@ -131,8 +133,9 @@ class TinstallForm : public WindowBase {
                                                // current directory
   std::u16string dirEdText_;  // the folder field's text when its change handler last ran
   HWND focusBeforeDeactivation_{};
-  FontHandle font_;      // the window's font
-  FontHandle listFont_;  // dirEd and lbox
+  SIZE designedFrame_{};  // the outer size of the designed client area, the smallest allowed
+  FontHandle font_;       // the window's font
+  FontHandle listFont_;   // dirEd and lbox
   ImageListHandle folderPicture_;
   ImageListHandle facePicture_;
   ImageListHandle bulbPicture_;
