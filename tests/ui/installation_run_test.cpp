@@ -93,6 +93,7 @@ TEST_F(InstallationRunWindow, AStoppedRunHandsTheControlsBack) {
   Send(window_, WM_NULL);  // and has finished with that
   EXPECT_TRUE(IsWindowEnabled(Control(ids::kSuchpathBtn)));
   EXPECT_FALSE(IsWindowEnabled(Control(ids::kStartBtn)));
+  EXPECT_EQ(FocusOf(window_), Control(ids::kSuchpathBtn)) << "the focus did not come back";
   for (int id : {ids::kProgressBar, ids::kProgressText, ids::kActivityIndicator1}) {
     EXPECT_FALSE(IsShown(Control(id))) << "control " << id << " still shown";
   }
@@ -237,6 +238,7 @@ TEST_F(SlowInstallation, TheWindowAnswersAndShowsProgressDuringADownload) {
     EXPECT_FALSE(IsWindowEnabled(Control(id))) << "control " << id << " takes input";
   }
   EXPECT_TRUE(IsWindowEnabled(Control(ids::kLangbox)));
+  EXPECT_EQ(FocusOf(window_), Control(ids::kLbox)) << "the focus stayed on a locked control";
   EXPECT_TRUE(IsShown(Control(ids::kActivityIndicator1)));
   const HWND list = Control(ids::kLbox);
   Send(list, LB_SETCURSEL, 0);  // a folder line

@@ -17,6 +17,16 @@ void TinstallForm::ApplyLanguage(Language language) {
   language_ = language;
   SetLabelCaption(Label0, TextOf(language, Text::WhereTo));
   SetWindowTextW(desktopCb, Wide(std::u16string(TextOf(language, Text::DesktopIcon))));
+  SetWindowTextW(suchpathBtn, Wide(std::u16string(TextOf(language, Text::BrowseName))));
+  SetWindowTextW(lboxLabel, Wide(std::u16string(TextOf(language, Text::LogName))));
+}
+
+void TinstallForm::MoveFocus(HWND control) {
+  if (GetActiveWindow() == Handle()) {
+    SetFocus(control);
+  } else {
+    focusBeforeDeactivation_ = control;  // where the focus goes when the window is active again
+  }
 }
 
 void TinstallForm::SetLabelCaption(HWND label, std::u16string_view caption) {

@@ -27,6 +27,7 @@ struct TinstallForm::CommandRoute {
 const MessageRoute<TinstallForm> TinstallForm::kMessageRoutes[] = {
     {WM_SIZE, &TinstallForm::OnSize},
     {WM_GETMINMAXINFO, &TinstallForm::OnGetMinMaxInfo},
+    {DM_GETDEFID, &TinstallForm::OnGetDefaultId},
     {WM_ACTIVATE, &TinstallForm::OnActivate},
     {WM_CLOSE, &TinstallForm::OnClose},
     {WM_DESTROY, &TinstallForm::OnDestroy},
@@ -132,7 +133,7 @@ void TinstallForm::CreateFormControls() {
   SetButtonPicture(suchpathBtn, folderPicture_.get(), BUTTON_IMAGELIST_ALIGN_CENTER);
   SetButtonPicture(createIconsBtn, facePicture_.get(), BUTTON_IMAGELIST_ALIGN_CENTER);
   SetButtonPicture(startBtn, bulbPicture_.get(), BUTTON_IMAGELIST_ALIGN_LEFT);
-  CreateHint(Handle(), createIconsBtn, L"create Icons");
+  CreateHint(Handle(), createIconsBtn, kCreateIconsHint);
   FormCreate();
 }
 
@@ -145,6 +146,13 @@ std::optional<LRESULT> TinstallForm::OnSize(WPARAM, LPARAM) {
 std::optional<LRESULT> TinstallForm::OnGetMinMaxInfo(WPARAM, LPARAM lparam) {
   reinterpret_cast<MINMAXINFO*>(lparam)->ptMinTrackSize = {designedFrame_.cx, designedFrame_.cy};
   return 0;
+}
+
+// Enter presses the focused push button, and otherwise Installation, the default button.
+std::optional<LRESULT> TinstallForm::OnGetDefaultId(WPARAM, LPARAM) {
+  const HWND focus = GetFocus();
+  const bool button = (SendMessageW(focus, WM_GETDLGCODE, 0, 0) & DLGC_UNDEFPUSHBUTTON) != 0;
+  return MAKELRESULT(button ? GetDlgCtrlID(focus) : ids::kStartBtn, DC_HASDEFID);
 }
 
 std::optional<LRESULT> TinstallForm::OnActivate(WPARAM wparam, LPARAM) {

@@ -43,6 +43,7 @@ class TinstallForm : public WindowBase {
   HWND suchpathBtn{};
   HWND infof{};
   HWND dirEd{};
+  HWND lboxLabel{};  // never shown: the log list's name for screen readers
   HWND lbox{};
   HWND desktopCb{};
   HWND createIconsBtn{};
@@ -81,6 +82,8 @@ class TinstallForm : public WindowBase {
   void ApplyLanguage(Language language);
   // Sets a label's caption and sizes the label to it; infof keeps its right edge, Label0 its left.
   void SetLabelCaption(HWND label, std::u16string_view caption);
+  // Puts the keyboard focus on the control, now or when the window is active again.
+  void MoveFocus(HWND control);
   // Starts or stops the busy indicator; it shows only while it turns.
   void Animate(bool on);
   // Sets the state startBtn returns to when the run ends; it shows it until the controls are
@@ -101,6 +104,7 @@ class TinstallForm : public WindowBase {
   // Message handlers; nothing means the default handling.
   std::optional<LRESULT> OnSize(WPARAM, LPARAM);
   std::optional<LRESULT> OnGetMinMaxInfo(WPARAM, LPARAM);
+  std::optional<LRESULT> OnGetDefaultId(WPARAM, LPARAM);
   std::optional<LRESULT> OnActivate(WPARAM, LPARAM);
   std::optional<LRESULT> OnClose(WPARAM, LPARAM);
   std::optional<LRESULT> OnDestroy(WPARAM, LPARAM);

@@ -51,6 +51,11 @@ void TinstallForm::SetFolderTextDuringRun(const std::u16string& text) {
 }
 
 void TinstallForm::LockForRun(bool locked) {
+  // The focus leaves the controls that the run locks for the log, and comes back after the run.
+  const HWND focus = GetFocus();
+  const bool refocus =
+      focus == nullptr ||
+      (locked ? focus == dirEd || focus == suchpathBtn || focus == startBtn : focus == lbox);
   EnableWindow(dirEd, !locked);
   EnableWindow(suchpathBtn, !locked);
   EnableWindow(startBtn, !locked && startEnabledAfterRun_);
@@ -59,6 +64,7 @@ void TinstallForm::LockForRun(bool locked) {
   SetWindowTextW(progressText, L"");
   ShowWindow(progressBar, locked ? SW_SHOW : SW_HIDE);
   ShowWindow(progressText, locked ? SW_SHOW : SW_HIDE);
+  if (refocus) MoveFocus(locked ? lbox : IsWindowEnabled(startBtn) ? startBtn : suchpathBtn);
 }
 
 std::optional<LRESULT> TinstallForm::OnRunCall(WPARAM, LPARAM call) {

@@ -47,6 +47,13 @@ constexpr Entry kCatalogue[] = {
      u"Le chemin du dossier cible est trop long.", u"The target folder's path is too long."},
     {Text::ReplacingFiles, u"Veltrano wird gerade installiert.",
      u"Veltrano est en cours d'installation.", u"Veltrano is being installed."},
+    {Text::BrowseName, u"Durchsuchen…", u"Parcourir…", u"Browse…"},
+    {Text::LogName, u"Protokoll", u"Journal", u"Log"},
+    {Text::ConnectingTo, u"Verbindung mit ", u"Connexion à ", u"connecting to "},
+    {Text::BytesOf, u" von ", u" sur ", u" of "},
+    {Text::Megabytes, u" MB", u" Mo", u" MB"},
+    {Text::KilobytesPerSecond, u" KB/s", u" Ko/s", u" KB/s"},
+    {Text::TimeLeft, u"Restzeit ", u"temps restant ", u"time left "},
     {Text::NoCaption, u"&Nein", u"Non", u"No"},
     {Text::CommandLineHelp,
      u"VeltranoInst [Schalter]\n\n"
