@@ -7,6 +7,12 @@
 #include "core/language/catalogue.h"
 
 namespace vi {
+namespace {
+
+// Room beyond a label's measured text, for rounding in the font's drawing.
+constexpr int kLabelSlack = 3;
+
+}  // namespace
 
 void TinstallForm::EnableStart() {
   EnableWindow(startBtn, TRUE);
@@ -36,7 +42,7 @@ void TinstallForm::SetLabelCaption(HWND label, std::u16string_view caption) {
   ScopedSelection font(dc.get(), reinterpret_cast<HGDIOBJ>(SendMessageW(label, WM_GETFONT, 0, 0)));
   RECT extent{};
   DrawTextW(dc.get(), Wide(text), -1, &extent, DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
-  SetWindowPos(label, nullptr, 0, 0, extent.right, extent.bottom,
+  SetWindowPos(label, nullptr, 0, 0, extent.right + Scaled(kLabelSlack), extent.bottom,
                SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
   LayoutControls(*this, Handle());
 }

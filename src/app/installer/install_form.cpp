@@ -118,7 +118,7 @@ void TinstallForm::CreateFormControls() {
   font_ = CalibriFont(12);
   listFont_ = CalibriFont(13);
   CreateControls(*this, Handle(), font_.get(), listFont_.get());
-  LayoutControls(*this, Handle());
+  SizeFreeSpaceLabel();
   lboxList = NativeListBox(lbox);
   SendMessageW(lbox, LB_SETITEMHEIGHT, 0, Scaled(20));
   SendMessageW(desktopCb, BM_SETCHECK, BST_CHECKED, 0);

@@ -80,8 +80,11 @@ class TinstallForm : public WindowBase {
   Language CurrentLanguage() const { return language_; }
   // Makes the language current and sets the window's texts of that language.
   void ApplyLanguage(Language language);
-  // Sets a label's caption and sizes the label to it; infof keeps its right edge, Label0 its left.
+  // Sets a label's caption and sizes the label to it, with a little room to spare; infof keeps
+  // its right edge, Label0 its left.
   void SetLabelCaption(HWND label, std::u16string_view caption);
+  // Sizes infof once for the widest free-space line.
+  void SizeFreeSpaceLabel();
   // Puts the keyboard focus on the control, now or when the window is active again.
   void MoveFocus(HWND control);
   // Starts or stops the busy indicator; it shows only while it turns.
