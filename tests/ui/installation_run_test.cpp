@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <optional>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -232,7 +233,9 @@ TEST_F(SlowInstallation, TheWindowAnswersAndShowsProgressDuringADownload) {
   const Lines lines = ListLines(Control(ids::kLbox));
   EXPECT_NE(std::find(lines.begin(), lines.end(), destination), lines.end())
       << "no destination line while the run works";
-  EXPECT_EQ(Text(Control(ids::kProgressText)), L"1/10 Veltrano.exe");
+  const std::wstring status = Text(Control(ids::kProgressText));
+  EXPECT_TRUE(status.starts_with(L"1/10 Veltrano.exe \u2013 ")) << fs::path(status).string();
+  EXPECT_NE(status.find(L" of "), std::wstring::npos) << "no bytes in all";
   EXPECT_TRUE(IsShown(Control(ids::kProgressBar)));
   for (int id : {ids::kDirEd, ids::kSuchpathBtn, ids::kStartBtn}) {
     EXPECT_FALSE(IsWindowEnabled(Control(id))) << "control " << id << " takes input";
@@ -262,7 +265,12 @@ TEST_F(SlowInstallation, TheWindowAnswersAndShowsProgressDuringADownload) {
   }
   EXPECT_LT(slowest, 100.0);
   EXPECT_GT(ProgressPosition(), first) << "the progress bar did not rise";
-  EXPECT_EQ(Text(Control(ids::kProgressText)), L"1/10 Veltrano.exe") << "the run ended early";
+  // A few seconds into the transfer: the bytes so far and in all, the speed and the time left.
+  const std::wstring later = Text(Control(ids::kProgressText));
+  EXPECT_TRUE(later.starts_with(L"1/10 Veltrano.exe \u2013 ")) << "the run ended early";
+  const std::wregex figures(
+      LR"(.* \u2013 \d+\.\d of \d+\.\d MB \u2013 \d+ KB/s \u2013 time left \d+:\d\d)");
+  EXPECT_TRUE(std::regex_match(later, figures)) << fs::path(later).string();
   CloseAndAnswer(IDYES);
   EXPECT_TRUE(installer_->HasExited(10000));
 }

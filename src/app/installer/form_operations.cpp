@@ -2,6 +2,8 @@
 
 #include "app/installer/form_layout.h"
 #include "app/installer/install_form.h"
+#include "app/run/installation_thread.h"
+#include "app/toolkit/busy_ring.h"
 #include "app/toolkit/common_controls.h"
 #include "app/toolkit/wide_text.h"
 #include "core/language/catalogue.h"
@@ -11,6 +13,9 @@ namespace {
 
 // Room beyond a label's measured text, for rounding in the font's drawing.
 constexpr int kLabelSlack = 3;
+// The busy ring's timer, which also shows the run's progress: a step every 100 ms.
+constexpr UINT_PTR kBusyTimer = 1;
+constexpr UINT kBusyStep = 100;
 
 }  // namespace
 
@@ -48,8 +53,25 @@ void TinstallForm::SetLabelCaption(HWND label, std::u16string_view caption) {
 }
 
 void TinstallForm::Animate(bool on) {
-  SendMessageW(ActivityIndicator1, PBM_SETMARQUEE, on, 0);
+  if (on) {
+    SetTimer(Handle(), kBusyTimer, kBusyStep, nullptr);
+  } else {
+    KillTimer(Handle(), kBusyTimer);
+  }
   ShowWindow(ActivityIndicator1, on ? SW_SHOW : SW_HIDE);
+}
+
+// A step of the busy ring, and a look at the run's progress: at most ten changes a second.
+std::optional<LRESULT> TinstallForm::OnTimer(WPARAM, LPARAM) {
+  busyStep_ = (busyStep_ + 1) % kBusyRingDots;
+  InvalidateRect(ActivityIndicator1, nullptr, FALSE);
+  const std::optional<ProgressDisplay> display =
+      run_ ? run_->View().ProgressToShow(language_) : std::nullopt;
+  if (display) {
+    SendMessageW(progressBar, PBM_SETPOS, display->position, 0);
+    SetWindowTextW(progressText, Wide(display->status));
+  }
+  return 0;
 }
 
 }  // namespace vi

@@ -6,6 +6,7 @@
 #include "app/installer/form_layout.h"
 #include "app/run/installation_thread.h"
 #include "app/run/window_run_view.h"
+#include "app/toolkit/busy_ring.h"
 #include "app/toolkit/common_controls.h"
 #include "app/toolkit/designed_font.h"
 #include "app/toolkit/inner_border.h"
@@ -28,6 +29,7 @@ const MessageRoute<TinstallForm> TinstallForm::kMessageRoutes[] = {
     {WM_SIZE, &TinstallForm::OnSize},
     {WM_GETMINMAXINFO, &TinstallForm::OnGetMinMaxInfo},
     {DM_GETDEFID, &TinstallForm::OnGetDefaultId},
+    {WM_TIMER, &TinstallForm::OnTimer},
     {WM_ACTIVATE, &TinstallForm::OnActivate},
     {WM_CLOSE, &TinstallForm::OnClose},
     {WM_DESTROY, &TinstallForm::OnDestroy},
@@ -218,8 +220,12 @@ void TinstallForm::OnFolderTextChanged() {
 }
 
 std::optional<LRESULT> TinstallForm::OnDrawItem(WPARAM wparam, LPARAM lparam) {
-  if (wparam != ids::kLbox) return std::nullopt;
   const auto& item = *reinterpret_cast<const DRAWITEMSTRUCT*>(lparam);
+  if (wparam == ids::kActivityIndicator1) {
+    DrawBusyRing(item.hDC, item.rcItem, busyStep_);
+    return TRUE;
+  }
+  if (wparam != ids::kLbox) return std::nullopt;
   PaintListItem(item, listFont_.get(), GetSysColor(COLOR_WINDOWTEXT), GetSysColor(COLOR_BTNFACE),
                 [this](GdiCanvas& canvas, int index, const RECT& rect) {
                   lboxDrawItem(canvas, index, rect);

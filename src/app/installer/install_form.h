@@ -87,7 +87,8 @@ class TinstallForm : public WindowBase {
   void SizeFreeSpaceLabel();
   // Puts the keyboard focus on the control, now or when the window is active again.
   void MoveFocus(HWND control);
-  // Starts or stops the busy indicator; it shows only while it turns.
+  // Starts or stops the busy indicator, a ring drawn by the window; it shows only while it turns,
+  // and so does the run's progress change.
   void Animate(bool on);
   // Sets the state startBtn returns to when the run ends; it shows it until the controls are
   // locked for the run, and takes no input during the run all the same.
@@ -108,6 +109,7 @@ class TinstallForm : public WindowBase {
   std::optional<LRESULT> OnSize(WPARAM, LPARAM);
   std::optional<LRESULT> OnGetMinMaxInfo(WPARAM, LPARAM);
   std::optional<LRESULT> OnGetDefaultId(WPARAM, LPARAM);
+  std::optional<LRESULT> OnTimer(WPARAM, LPARAM);
   std::optional<LRESULT> OnActivate(WPARAM, LPARAM);
   std::optional<LRESULT> OnClose(WPARAM, LPARAM);
   std::optional<LRESULT> OnDestroy(WPARAM, LPARAM);
@@ -151,6 +153,7 @@ class TinstallForm : public WindowBase {
   bool askingToStop_ = false;
   bool stopping_ = false;
   bool sessionEndHeld_ = false;
+  int busyStep_ = 0;  // where the busy ring's bright dot is
 };
 
 }  // namespace vi
