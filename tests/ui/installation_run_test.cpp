@@ -18,6 +18,7 @@
 #include "app/installer/control_ids.h"
 #include "app/toolkit/com_apartment.h"
 #include "ui/installation_run_window.h"
+#include "ui/screenshot.h"
 #include "ui/shell_links.h"
 #include "ui/window_driver.h"
 
@@ -266,11 +267,13 @@ TEST_F(SlowInstallation, TheWindowAnswersAndShowsProgressDuringADownload) {
   EXPECT_LT(slowest, 100.0);
   EXPECT_GT(ProgressPosition(), first) << "the progress bar did not rise";
   // A few seconds into the transfer: the bytes so far and in all, the speed and the time left.
-  const std::wstring later = Text(Control(ids::kProgressText));
-  EXPECT_TRUE(later.starts_with(L"1/10 Veltrano.exe \u2013 ")) << "the run ended early";
   const std::wregex figures(
-      LR"(.* \u2013 \d+\.\d of \d+\.\d MB \u2013 \d+ KB/s \u2013 time left \d+:\d\d)");
-  EXPECT_TRUE(std::regex_match(later, figures)) << fs::path(later).string();
+      LR"(1/10 Veltrano\.exe \u2013 \d+\.\d of \d+\.\d MB \u2013 \d+ KB/s \u2013 time left \d+:\d\d)");
+  std::wstring later;
+  EXPECT_TRUE(WaitUntil(
+      [&] { return std::regex_match(later = Text(Control(ids::kProgressText)), figures); }, 5000))
+      << fs::path(later).string();
+  SaveScreenshotIfAsked(window_, L"mid-run");
   CloseAndAnswer(IDYES);
   EXPECT_TRUE(installer_->HasExited(10000));
 }

@@ -38,15 +38,14 @@ struct ControlDesign {
 
 // In keyboard order: the tab key visits the controls with WS_TABSTOP in this order. A screen
 // reader names a field or list by the label just before it (the log list's is never shown),
-// and the browse and create-icons
-// buttons by their texts, which their centred pictures leave unshown.
+// and the browse and create-icons buttons by their texts, which show only their pictures.
 // clang-format off
 constexpr ControlDesign kControls[] = {
   {&TinstallForm::infof, ids::kInfof, WC_STATICW, L"finfo",
    SS_RIGHT | SS_NOPREFIX, WS_EX_RTLREADING,
    Area::Panel1, Anchor::Right, AutoSize::KeepRight, Font::Window, {460, 74, 24, 14}},
   {&TinstallForm::suchpathBtn, ids::kSuchpathBtn, WC_BUTTONW, L"",
-   BS_PUSHBUTTON | WS_TABSTOP, 0,
+   BS_PUSHBUTTON | BS_BITMAP | WS_TABSTOP, 0,
    Area::Panel1, Anchor::Right, AutoSize::None, Font::Window, {491, 83, 43, 38}},
   {&TinstallForm::Label0, ids::kLabel0, WC_STATICW, L"wohin",
    SS_LEFT | SS_NOTIFY | SS_NOPREFIX, 0,
@@ -65,7 +64,7 @@ constexpr ControlDesign kControls[] = {
    BS_AUTOCHECKBOX | WS_TABSTOP, 0,
    Area::Panel2, Anchor::Fixed, AutoSize::None, Font::Window, {32, 10, 250, 17}},
   {&TinstallForm::createIconsBtn, ids::kCreateIconsBtn, WC_BUTTONW, kCreateIconsHint,
-   BS_PUSHBUTTON | WS_TABSTOP, 0,
+   BS_PUSHBUTTON | BS_BITMAP | WS_TABSTOP, 0,
    Area::Panel2, Anchor::Fixed, AutoSize::None, Font::Window, {288, 9, 35, 35}},
   {&TinstallForm::startBtn, ids::kStartBtn, WC_BUTTONW, L"Installation",
    BS_DEFPUSHBUTTON | WS_TABSTOP | WS_DISABLED, 0,

@@ -65,9 +65,7 @@ void TinstallForm::Animate(bool on) {
 std::optional<LRESULT> TinstallForm::OnTimer(WPARAM, LPARAM) {
   busyStep_ = (busyStep_ + 1) % kBusyRingDots;
   InvalidateRect(ActivityIndicator1, nullptr, FALSE);
-  const std::optional<ProgressDisplay> display =
-      run_ ? run_->View().ProgressToShow(language_) : std::nullopt;
-  if (display) {
+  if (const ProgressDisplay* display = run_ ? run_->View().ProgressToShow(language_) : nullptr) {
     SendMessageW(progressBar, PBM_SETPOS, display->position, 0);
     SetWindowTextW(progressText, Wide(display->status));
   }

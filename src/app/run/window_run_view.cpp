@@ -122,14 +122,10 @@ void WindowRunView::ShowProgress(RunProgress progress) {
   latestProgress_ = std::move(progress);
 }
 
-std::optional<ProgressDisplay> WindowRunView::ProgressToShow(Language language) {
-  std::optional<RunProgress> latest;
-  {
-    const std::lock_guard held(progressLock_);
-    latest = latestProgress_;
-  }
-  if (!latest) return std::nullopt;
-  return meter_.Update(*latest, ProgressMeter::Clock::now(), language);
+const ProgressDisplay* WindowRunView::ProgressToShow(Language language) {
+  const std::lock_guard held(progressLock_);
+  if (!latestProgress_) return nullptr;
+  return meter_.Update(*latestProgress_, ProgressMeter::Clock::now(), language);
 }
 
 void WindowRunView::HoldSessionEnd(bool held) {

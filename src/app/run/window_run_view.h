@@ -54,7 +54,7 @@ class WindowRunView : public RunView {
 
   // What the window shows now of the latest progress the run reported; nothing when that stays
   // as it is. Called on the window's thread, as often as the display may change.
-  std::optional<ProgressDisplay> ProgressToShow(Language language);
+  const ProgressDisplay* ProgressToShow(Language language);
 
   // Whether the run asked for the window to close; read on the window's thread after the run.
   bool CloseRequested() const { return closeRequested_; }
@@ -67,7 +67,7 @@ class WindowRunView : public RunView {
   const HWND window_;
   SpinLock progressLock_;  // guards latestProgress_, which the run's thread sets
   std::optional<RunProgress> latestProgress_;
-  ProgressMeter meter_;  // used on the window's thread only
+  ProgressMeter meter_;  // used on the window's thread only, under the lock
   bool closeRequested_ = false;
 };
 

@@ -170,9 +170,9 @@ Result<std::string> InstallationRun::FetchSmallFile(std::u16string_view name, st
 void InstallationRun::MeasureDownload() {
   std::int64_t total = 0;
   bool known = true;
-  startsAt_.clear();
-  for (const InstallFile& file : kInstallFiles) {
-    startsAt_.push_back(total);
+  for (int index = 0; index < kFileCount; ++index) {
+    const InstallFile& file = kInstallFiles[index];
+    startsAt_[index] = total;
     const std::u16string name(file.name);
     if (!file.required && files_.Exists(folder_ + name)) continue;  // not fetched
     const std::optional<std::int64_t> size = remote_.Size(u"/" + name);

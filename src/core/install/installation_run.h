@@ -107,7 +107,7 @@ class InstallationRun {
   Path folder_;
   std::optional<ChecksumList> release_;
   std::vector<Staged> staged_;
-  std::vector<std::int64_t> startsAt_;  // of each file to fetch, in the list's order
+  std::int64_t startsAt_[std::size(kInstallFiles)] = {};  // of each file, in the list's order
   std::optional<std::int64_t> total_;
   // The product's program as it was when its digest matched the list, and held open so.
   std::optional<FileStamp> programStamp_;

@@ -35,12 +35,12 @@ int ProgressPosition(const RunProgress& progress);
 class ProgressMeter {
  public:
   using Clock = std::chrono::steady_clock;
-  // What to show now; nothing when the display stays as it is.
-  std::optional<ProgressDisplay> Update(const RunProgress& progress, Clock::time_point now,
-                                        Language language);
+  // What to show now; null when the display stays as it is. Valid until the next update.
+  const ProgressDisplay* Update(const RunProgress& progress, Clock::time_point now,
+                                Language language);
 
  private:
-  std::optional<ProgressDisplay> shown_;
+  ProgressDisplay shown_{-1, {}};
   std::optional<Clock::time_point> since_;  // the start of the average
   std::int64_t doneSince_ = 0;              // the bytes done then
   std::int64_t lastDone_ = 0;               // at the last look
