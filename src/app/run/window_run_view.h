@@ -1,7 +1,8 @@
 #pragma once
 // The installer window as the installation run sees it, for a run on another thread: every call
 // is carried to the window's thread by a sent message and served there, so the window's
-// questions and messages keep their order and stay modal to it.
+// questions and messages keep their order and stay modal to it. Progress alone is only kept,
+// for the window to look at when it may change its display.
 
 #include <windows.h>
 

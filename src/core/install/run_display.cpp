@@ -4,7 +4,6 @@
 #include <cstdint>
 
 #include "core/language/catalogue.h"
-#include "core/text/convert.h"
 
 namespace vi {
 namespace {
