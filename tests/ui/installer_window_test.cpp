@@ -40,7 +40,8 @@ const Box kStartBtn = Designed(kBottomPanel, {370, 10, 109, 35});
 // came.
 std::wstring AccessibleName(HWND control) {
   IAccessible* object = nullptr;
-  if (FAILED(AccessibleObjectFromWindow(control, static_cast<DWORD>(OBJID_CLIENT), IID_IAccessible,
+  if (FAILED(AccessibleObjectFromWindow(control, static_cast<DWORD>(OBJID_CLIENT),
+                                        __uuidof(IAccessible),
                                         reinterpret_cast<void**>(&object)))) {
     return L"(no accessible object)";
   }
