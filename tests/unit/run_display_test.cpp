@@ -50,7 +50,8 @@ INSTANTIATE_TEST_SUITE_P(
         PositionCase{2, 4000, 3000, 3000, 6000, 1000},  // more than announced
         PositionCase{2, -5, 3000, 3000, 6000, 500}, PositionCase{1, 0, 0, 0, 0, 1000},
         PositionCase{5, 0, kUnknown, 3LL << 31, 6LL << 31, 500},  // beyond 32 bits
-        PositionCase{9, 0, 0, kHuge / 2 + 1, kHuge, 500}, PositionCase{10, 0, 0, kHuge, kHuge, 1000},
+        PositionCase{9, 0, 0, kHuge / 2 + 1, kHuge, 500},
+        PositionCase{10, 0, 0, kHuge, kHuge, 1000},
         // Sizes unknown: the files by number, with the current file's share where it is known.
         PositionCase{0, 0, kUnknown, 0, kUnknown, 0},  // connecting
         PositionCase{1, 5000, kUnknown, 0, kUnknown, 0},
