@@ -64,6 +64,9 @@ TEST_F(ActiveInstancesRun, AsksWithTheFreshCountUntilTheListIsEmptyThenInstalls)
   EXPECT_FALSE(IsWindowEnabled(window_)) << "the question is not modal";
   EXPECT_TRUE(IsWindowEnabled(Control(ids::kDirEd)));
   EXPECT_TRUE(IsWindowEnabled(Control(ids::kSuchpathBtn)));
+  // The run has appended the backslash; Installation stays as the free-space check left it.
+  EXPECT_EQ(Text(Control(ids::kDirEd)), TargetText() + L"\\");
+  EXPECT_TRUE(IsWindowEnabled(Control(ids::kStartBtn))) << "greyed before the answer";
   for (int id : {ids::kProgressBar, ids::kProgressText, ids::kActivityIndicator1}) {
     EXPECT_FALSE(IsShown(Control(id))) << "control " << id << " shown";
   }

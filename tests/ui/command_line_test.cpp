@@ -24,14 +24,14 @@ namespace fs = std::filesystem;
 
 std::wstring Quoted(const fs::path& path) { return L"\"" + path.wstring() + L"\""; }
 
-struct VisibleWindowSearch {
+struct WindowSearch {
   DWORD processId;
   const wchar_t* className;
   int count = 0;
 };
 
 BOOL CALLBACK CountVisibleWindow(HWND window, LPARAM context) {
-  auto& s = *reinterpret_cast<VisibleWindowSearch*>(context);
+  auto& s = *reinterpret_cast<WindowSearch*>(context);
   DWORD owner = 0;
   GetWindowThreadProcessId(window, &owner);
   wchar_t name[64] = {};
@@ -44,7 +44,7 @@ BOOL CALLBACK CountVisibleWindow(HWND window, LPARAM context) {
 
 // Visible top-level windows of the process, of the class when one is given.
 int VisibleWindows(DWORD processId, const wchar_t* className = nullptr) {
-  VisibleWindowSearch search{processId, className};
+  WindowSearch search{processId, className};
   EnumWindows(&CountVisibleWindow, reinterpret_cast<LPARAM>(&search));
   return search.count;
 }

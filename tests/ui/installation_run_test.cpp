@@ -11,12 +11,14 @@
 #include <algorithm>
 #include <filesystem>
 #include <optional>
+#include <regex>
 #include <string>
 #include <vector>
 
 #include "app/installer/control_ids.h"
 #include "app/toolkit/com_apartment.h"
 #include "ui/installation_run_window.h"
+#include "ui/screenshot.h"
 #include "ui/shell_links.h"
 #include "ui/window_driver.h"
 
@@ -93,6 +95,7 @@ TEST_F(InstallationRunWindow, AStoppedRunHandsTheControlsBack) {
   Send(window_, WM_NULL);  // and has finished with that
   EXPECT_TRUE(IsWindowEnabled(Control(ids::kSuchpathBtn)));
   EXPECT_FALSE(IsWindowEnabled(Control(ids::kStartBtn)));
+  EXPECT_EQ(FocusOf(window_), Control(ids::kSuchpathBtn)) << "the focus did not come back";
   for (int id : {ids::kProgressBar, ids::kProgressText, ids::kActivityIndicator1}) {
     EXPECT_FALSE(IsShown(Control(id))) << "control " << id << " still shown";
   }
@@ -231,12 +234,15 @@ TEST_F(SlowInstallation, TheWindowAnswersAndShowsProgressDuringADownload) {
   const Lines lines = ListLines(Control(ids::kLbox));
   EXPECT_NE(std::find(lines.begin(), lines.end(), destination), lines.end())
       << "no destination line while the run works";
-  EXPECT_EQ(Text(Control(ids::kProgressText)), L"1/10 Veltrano.exe");
+  const std::wstring status = Text(Control(ids::kProgressText));
+  EXPECT_TRUE(status.starts_with(L"1/10 Veltrano.exe \u2013 ")) << fs::path(status).string();
+  EXPECT_NE(status.find(L" of "), std::wstring::npos) << "no bytes in all";
   EXPECT_TRUE(IsShown(Control(ids::kProgressBar)));
   for (int id : {ids::kDirEd, ids::kSuchpathBtn, ids::kStartBtn}) {
     EXPECT_FALSE(IsWindowEnabled(Control(id))) << "control " << id << " takes input";
   }
   EXPECT_TRUE(IsWindowEnabled(Control(ids::kLangbox)));
+  EXPECT_EQ(FocusOf(window_), Control(ids::kLbox)) << "the focus stayed on a locked control";
   EXPECT_TRUE(IsShown(Control(ids::kActivityIndicator1)));
   const HWND list = Control(ids::kLbox);
   Send(list, LB_SETCURSEL, 0);  // a folder line
@@ -260,9 +266,34 @@ TEST_F(SlowInstallation, TheWindowAnswersAndShowsProgressDuringADownload) {
   }
   EXPECT_LT(slowest, 100.0);
   EXPECT_GT(ProgressPosition(), first) << "the progress bar did not rise";
-  EXPECT_EQ(Text(Control(ids::kProgressText)), L"1/10 Veltrano.exe") << "the run ended early";
+  // A few seconds into the transfer: the bytes so far and in all, the speed and the time left.
+  const std::wregex figures(
+      LR"(1/10 Veltrano\.exe \u2013 \d+\.\d of \d+\.\d MB \u2013 \d+ KB/s \u2013 time left \d+:\d\d)");
+  std::wstring later;
+  EXPECT_TRUE(WaitUntil(
+      [&] { return std::regex_match(later = Text(Control(ids::kProgressText)), figures); }, 5000))
+      << fs::path(later).string();
+  SaveScreenshotIfAsked(window_, L"mid-run");
   CloseAndAnswer(IDYES);
   EXPECT_TRUE(installer_->HasExited(10000));
+}
+
+TEST_F(SlowInstallation, EscapeAndEnterInTheStopQuestionGoOnWithTheRun) {
+  ASSERT_NO_FATAL_FAILURE(StartSlowRun());
+  for (const WPARAM key : {VK_ESCAPE, VK_RETURN}) {
+    SCOPED_TRACE(key == VK_ESCAPE ? "Escape" : "Enter");
+    PostMessageW(window_, WM_CLOSE, 0, 0);
+    const HWND box = WaitForDialog(10000);
+    ASSERT_NE(box, nullptr) << "no question whether to stop";
+    PostMessageW(FocusOf(box), WM_KEYDOWN, key, 0);
+    ASSERT_TRUE(WaitUntil([&] { return !IsWindow(box); }, 5000)) << "the key left the box open";
+  }
+  // The served product is no program: the run ends by failing to start it.
+  const HWND box = WaitForDialog(60000);
+  ASSERT_NE(box, nullptr) << "the run did not complete\n" << Diagnosis();
+  EXPECT_TRUE(DialogText(box).starts_with(L"failed Exec: ")) << Diagnosis();
+  EXPECT_TRUE(ReadBytes(Target() / "Veltrano.exe") ==
+              ServedFiles(kSlowProductSize).at("Veltrano.exe"));
 }
 
 TEST_F(SlowInstallation, StoppingOnCloseKeepsTheInstalledFiles) {

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 #include <windows.h>
+// oleacc.h needs windows.h first
+#include <oleacc.h>
 
 #include <optional>
 #include <string>
@@ -33,6 +35,27 @@ const Box kSuchpathBtn = Designed(kTopPanel, {491, 83, 43, 38});
 const Box kDirEd = Designed(kTopPanel, {26, 92, 461, 23});
 const Box kLbox = Designed(kWindow, {26, 124, 584, 141});
 const Box kStartBtn = Designed(kBottomPanel, {370, 10, 109, 35});
+
+// What a screen reader hears as the control's name: its accessible object's name, or why none
+// came.
+std::wstring AccessibleName(HWND control) {
+  IAccessible* object = nullptr;
+  if (FAILED(AccessibleObjectFromWindow(control, static_cast<DWORD>(OBJID_CLIENT),
+                                        __uuidof(IAccessible),
+                                        reinterpret_cast<void**>(&object)))) {
+    return L"(no accessible object)";
+  }
+  VARIANT self{};
+  self.vt = VT_I4;
+  self.lVal = CHILDID_SELF;
+  BSTR name = nullptr;
+  const HRESULT got = object->get_accName(self, &name);
+  object->Release();
+  if (got != S_OK || name == nullptr) return L"(no name)";
+  std::wstring text(name, SysStringLen(name));
+  SysFreeString(name);
+  return text;
+}
 
 class InstallerWindow : public ::testing::Test {
  protected:
@@ -135,6 +158,17 @@ TEST_F(InstallerWindow, ResizingStretchesFolderFieldAndListAndKeepsBottomPanelAt
             (Box{start.left, start.top + dh, start.width, start.height}));
 }
 
+TEST_F(InstallerWindow, RefusesASizeSmallerThanItsLayout) {
+  SetWindowPos(window_, nullptr, 0, 0, Scaled(200), Scaled(100),
+               SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  Send(window_, WM_NULL);
+  RECT client{};
+  GetClientRect(window_, &client);
+  EXPECT_EQ(client.right, Scaled(613));
+  EXPECT_EQ(client.bottom, Scaled(348));
+  EXPECT_EQ(BoundsInParent(Control(ids::kStartBtn)), ScaledBounds(kStartBtn));
+}
+
 TEST_F(InstallerWindow, TabKeyVisitsTheShownControlsInDesignedOrder) {
   const int order[] = {ids::kSuchpathBtn, ids::kDirEd,   ids::kLbox,       ids::kDesktopCb,
                        ids::kStartBtn,    ids::kLangbox, ids::kSuchpathBtn};
@@ -142,6 +176,36 @@ TEST_F(InstallerWindow, TabKeyVisitsTheShownControlsInDesignedOrder) {
     EXPECT_EQ(GetNextDlgTabItem(window_, Control(order[i]), FALSE), Control(order[i + 1]))
         << "after control " << order[i];
   }
+}
+
+TEST_F(InstallerWindow, ScreenReadersHearTheNamesAUserExpectsInTheInterfaceLanguage) {
+  ASSERT_TRUE(SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)));
+  const struct {
+    int language;
+    const wchar_t *browse, *whereTo, *log;
+  } rows[] = {
+      {0, L"Durchsuchen\u2026", L"wohin", L"Protokoll"},
+      {1, L"Parcourir\u2026", L"Installer o\u00F9", L"Journal"},
+      {2, L"Browse\u2026", L"where to", L"Log"},
+  };
+  for (const auto& row : rows) {
+    SelectLanguage(row.language);
+    EXPECT_EQ(AccessibleName(Control(ids::kSuchpathBtn)), row.browse);
+    EXPECT_EQ(AccessibleName(Control(ids::kDirEd)), row.whereTo);
+    // Wine names no list box by its label: the label just before the list is what names it.
+    EXPECT_EQ(Text(GetWindow(Control(ids::kLbox), GW_HWNDPREV)), row.log);
+  }
+  EXPECT_EQ(AccessibleName(Control(ids::kCreateIconsBtn)), L"create Icons");
+  CoUninitialize();
+}
+
+TEST_F(InstallerWindow, EnterPressesTheFocusedButtonAndOtherwiseInstallation) {
+  // The window answers the dialog manager's question for its default button.
+  EXPECT_EQ(Send(window_, DM_GETDEFID), MAKELRESULT(ids::kSuchpathBtn, DC_HASDEFID))
+      << "the focus is on the browse button";
+  PostMessageW(FocusOf(window_), WM_KEYDOWN, VK_TAB, 0);
+  ASSERT_TRUE(WaitUntil([&] { return FocusOf(window_) == Control(ids::kDirEd); }, 5000));
+  EXPECT_EQ(Send(window_, DM_GETDEFID), MAKELRESULT(ids::kStartBtn, DC_HASDEFID));
 }
 
 TEST_F(InstallerWindow, DoubleClickOnWhereToLabelShowsAndHidesCreateIconsButton) {

@@ -386,8 +386,8 @@ TEST_F(FileHeldByAnotherProgram, TakenDuringTheDownloadTheRunAsksBeforeReplacing
   Serve(ServedFiles(kMiB), "throttle");
   Start();
   ClickInstallation();
-  ASSERT_TRUE(
-      WaitUntil([&] { return Text(Control(ids::kProgressText)) == L"1/10 Veltrano.exe"; }, 20000))
+  ASSERT_TRUE(WaitUntil(
+      [&] { return Text(Control(ids::kProgressText)).starts_with(L"1/10 Veltrano.exe"); }, 20000))
       << Diagnosis();
   holder_.emplace(Target() / "dialBook.txt");
   ASSERT_TRUE(holder_->Holds());

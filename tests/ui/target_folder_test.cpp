@@ -232,8 +232,12 @@ TEST_F(TargetFolder, TypingAPathShowsItsDrivesFreeSpaceWithTheLetterAsTyped) {
       {std::wstring{static_cast<wchar_t>(missing + 32)} + L"X", 0},
       {L"C", L'C'},
   };
+  // Sized once for its widest line, the label keeps its place whatever it shows.
+  const Box place = BoundsInParent(infof);
+  EXPECT_EQ(place.left + place.width, Scaled(460 + 24)) << "the designed right edge";
   for (const auto& row : rows) {
     Type(row.path);
+    EXPECT_EQ(BoundsInParent(infof), place);
     const std::wstring label = Text(infof);
     if (row.letter != 0) {
       EXPECT_TRUE(IsFreeSpaceLabel(label, row.letter)) << label;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/text/convert.h"
 #include "support/fake_file_system.h"
 
 namespace vi {
@@ -90,6 +91,19 @@ TEST(UpCaseLatin1, FollowsTheRuleForEveryUnit) {
   EXPECT_EQ(UpCaseLatin1(u'ü'), u'Ü');
   EXPECT_EQ(UpCaseLatin1(u'ÿ'), u'ÿ');
   EXPECT_EQ(UpCaseLatin1(u'á'), u'á');
+}
+
+TEST(WidestFreeSpaceLabelTest, IsAsLongAsTheLongestLabelOfAnyDriveUpTo99999GB) {
+  EXPECT_EQ(WidestFreeSpaceLabel(10), u"W: 99999.1023 GB free space  -10 MB required");
+  FakeFileSystem files;
+  for (const std::int64_t freeBytes :
+       {std::int64_t{0}, 1023 * kMb, 99999 * kGb + 1023 * kMb, 12345 * kGb + 999 * kMb}) {
+    files.freeBytes = {{u"Z:\\", freeBytes}};
+    const FreeSpaceCheck check = CheckFreeSpace(u"Z:\\x", 10, 0, files);
+    ASSERT_TRUE(check.label);
+    EXPECT_LE(check.label->size(), WidestFreeSpaceLabel(10).size()) << Utf16ToUtf8(*check.label);
+  }
+  EXPECT_LE(kDriveNotAvailable.size(), WidestFreeSpaceLabel(10).size());
 }
 
 }  // namespace

@@ -716,9 +716,13 @@ TEST_F(InstallationRunTest, AProductTheShellRefusesIsReportedAndTheWindowClosesA
   EXPECT_EQ(view.events.back(), "close");
 }
 
-TEST_F(InstallationRunTest, ProgressNamesEachFileAndItsBytes) {
+TEST_F(InstallationRunTest, ProgressNamesTheServerThenEachFileAndItsBytesInAll) {
   EXPECT_EQ(Run(), RunOutcome::Launched);
   ASSERT_FALSE(view.progress.empty());
+  EXPECT_EQ(view.progress.front().fileNumber, 0) << "connecting";
+  EXPECT_EQ(view.progress.front().name, u"ftp.example.com");
+  std::int64_t all = 0;
+  for (const std::string& name : kInstallNames) all += NewContent(name).size();
   const RunProgress& last = view.progress.back();
   EXPECT_EQ(last.fileNumber, 10);
   EXPECT_EQ(last.fileCount, 10);
@@ -726,6 +730,24 @@ TEST_F(InstallationRunTest, ProgressNamesEachFileAndItsBytes) {
   const auto size = static_cast<std::int64_t>(NewContent("Sentinel_uninstall.exe").size());
   EXPECT_EQ(last.received, size);
   EXPECT_EQ(last.size, size);
+  EXPECT_EQ(last.before, all - size);
+  EXPECT_EQ(last.total, all);
+}
+
+TEST_F(InstallationRunTest, TheTotalLeavesOutTheSideToolsThatStayAndIsUnknownWithoutASize) {
+  InstallOldVersion();  // the side tools stay as they are
+  std::int64_t fetched = 0;
+  for (const std::string& name : kInstallNames) {
+    if (!IsSideTool(name)) fetched += NewContent(name).size();
+  }
+  EXPECT_EQ(Run(), RunOutcome::Launched);
+  EXPECT_EQ(view.progress.back().total, fetched);
+  EXPECT_EQ(view.progress.back().before, fetched);
+
+  view.progress.clear();
+  remote.tellsSizes = false;
+  EXPECT_EQ(Run(), RunOutcome::Launched);
+  EXPECT_EQ(view.progress.back().total, std::nullopt);
 }
 
 TEST_F(InstallationRunTest, AFolderGoneBeforeTheDownloadIsNamedAndNotMadeAgain) {

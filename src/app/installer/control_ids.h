@@ -19,6 +19,7 @@ enum ControlId : int {
   kActivityIndicator1,
   kProgressBar,
   kProgressText,
+  kLboxLabel,
 };
 
 }  // namespace vi::ids

@@ -20,8 +20,9 @@ using ItemList = std::unique_ptr<ITEMIDLIST, ItemListDeleter>;
 // Room for a path of MAX_PATH characters and its NUL.
 constexpr std::size_t kPathBufferLength = MAX_PATH + 1;
 
-// The application's top-level window: the one that owns, directly or not, the active window (the
-// installer window itself); none without an active window.
+// The application's top-level window: the one that owns, directly or not, the active window.
+// That is the installer window itself, which the picker therefore disables while it is open;
+// none without an active window.
 HWND ApplicationWindow() { return GetAncestor(GetActiveWindow(), GA_ROOTOWNER); }
 
 }  // namespace

@@ -11,8 +11,9 @@ namespace vi {
 // The folder the picker opens with selected; each BrowseForFolder call sets it, also to empty.
 extern std::u16string InitialFolder;
 
-// Shows the picker, owned by the application's top-level window (not by the installer window,
-// which therefore stays enabled), with `initialFolder` selected unless it is empty. Returns the
+// Shows the picker, owned by the application's top-level window, which is the installer window
+// itself: the picker is modal to it, so the window takes no input (no second Installation click)
+// while the picker is open. `initialFolder` is selected unless it is empty. Returns the
 // chosen folder's path (a root keeps its backslash), or an empty text on cancel or when the
 // chosen item has no file-system path.
 std::u16string BrowseForFolder(std::u16string_view title, std::u16string_view initialFolder,

@@ -36,21 +36,26 @@ struct ControlDesign {
   Bounds bounds;  // inside the area
 };
 
-// In keyboard order: the tab key visits the controls with WS_TABSTOP in this order.
+// In keyboard order: the tab key visits the controls with WS_TABSTOP in this order. A screen
+// reader names a field or list by the label just before it (the log list's is never shown),
+// and the browse and create-icons buttons by their texts, which show only their pictures.
 // clang-format off
 constexpr ControlDesign kControls[] = {
-  {&TinstallForm::Label0, ids::kLabel0, WC_STATICW, L"wohin",
-   SS_LEFT | SS_NOTIFY | SS_NOPREFIX, 0,
-   Area::Panel1, Anchor::Fixed, AutoSize::KeepLeft, Font::Window, {29, 74, 34, 14}},
-  {&TinstallForm::suchpathBtn, ids::kSuchpathBtn, WC_BUTTONW, L"",
-   BS_PUSHBUTTON | WS_TABSTOP, 0,
-   Area::Panel1, Anchor::Right, AutoSize::None, Font::Window, {491, 83, 43, 38}},
   {&TinstallForm::infof, ids::kInfof, WC_STATICW, L"finfo",
    SS_RIGHT | SS_NOPREFIX, WS_EX_RTLREADING,
    Area::Panel1, Anchor::Right, AutoSize::KeepRight, Font::Window, {460, 74, 24, 14}},
+  {&TinstallForm::suchpathBtn, ids::kSuchpathBtn, WC_BUTTONW, L"",
+   BS_PUSHBUTTON | BS_BITMAP | WS_TABSTOP, 0,
+   Area::Panel1, Anchor::Right, AutoSize::None, Font::Window, {491, 83, 43, 38}},
+  {&TinstallForm::Label0, ids::kLabel0, WC_STATICW, L"wohin",
+   SS_LEFT | SS_NOTIFY | SS_NOPREFIX, 0,
+   Area::Panel1, Anchor::Fixed, AutoSize::KeepLeft, Font::Window, {29, 74, 34, 14}},
   {&TinstallForm::dirEd, ids::kDirEd, WC_EDITW, L"",
    ES_LEFT | ES_AUTOHSCROLL | WS_TABSTOP, 0,
    Area::Panel1, Anchor::Stretch, AutoSize::None, Font::List, {26, 92, 461, 23}},
+  {&TinstallForm::lboxLabel, ids::kLboxLabel, WC_STATICW, L"",
+   SS_LEFT | SS_NOPREFIX, 0,
+   Area::Window, Anchor::Fixed, AutoSize::None, Font::Window, {0, 0, 0, 0}},
   {&TinstallForm::lbox, ids::kLbox, WC_LISTBOXW, L"",
    LBS_OWNERDRAWFIXED | LBS_HASSTRINGS | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT | WS_VSCROLL |
        WS_TABSTOP, 0,
@@ -58,11 +63,11 @@ constexpr ControlDesign kControls[] = {
   {&TinstallForm::desktopCb, ids::kDesktopCb, WC_BUTTONW, L"create Desktop Icon",
    BS_AUTOCHECKBOX | WS_TABSTOP, 0,
    Area::Panel2, Anchor::Fixed, AutoSize::None, Font::Window, {32, 10, 250, 17}},
-  {&TinstallForm::createIconsBtn, ids::kCreateIconsBtn, WC_BUTTONW, L"",
-   BS_PUSHBUTTON | WS_TABSTOP, 0,
+  {&TinstallForm::createIconsBtn, ids::kCreateIconsBtn, WC_BUTTONW, kCreateIconsHint,
+   BS_PUSHBUTTON | BS_BITMAP | WS_TABSTOP, 0,
    Area::Panel2, Anchor::Fixed, AutoSize::None, Font::Window, {288, 9, 35, 35}},
   {&TinstallForm::startBtn, ids::kStartBtn, WC_BUTTONW, L"Installation",
-   BS_PUSHBUTTON | WS_TABSTOP | WS_DISABLED, 0,
+   BS_DEFPUSHBUTTON | WS_TABSTOP | WS_DISABLED, 0,
    Area::Panel2, Anchor::Fixed, AutoSize::None, Font::Window, {370, 10, 109, 35}},
   {&TinstallForm::agreeBtn, ids::kAgreeBtn, WC_BUTTONW, L"agree",
    BS_PUSHBUTTON | WS_TABSTOP, 0,
@@ -70,23 +75,23 @@ constexpr ControlDesign kControls[] = {
   {&TinstallForm::langbox, ids::kLangbox, WC_COMBOBOXW, L"",
    CBS_DROPDOWN | WS_VSCROLL | WS_TABSTOP, 0,
    Area::Panel2, Anchor::Fixed, AutoSize::None, Font::Window, {45, 40, 92, 22}},
-  {&TinstallForm::ActivityIndicator1, ids::kActivityIndicator1, PROGRESS_CLASSW, L"",
-   PBS_MARQUEE, 0,
+  {&TinstallForm::ActivityIndicator1, ids::kActivityIndicator1, WC_STATICW, L"",
+   SS_OWNERDRAW, 0,
    Area::Panel2, Anchor::Fixed, AutoSize::None, Font::Window, {330, 10, 32, 32}},
-  {&TinstallForm::progressBar, ids::kProgressBar, PROGRESS_CLASSW, L"",
-   PBS_SMOOTH, 0,
-   Area::Panel2, Anchor::Fixed, AutoSize::None, Font::Window, {150, 53, 200, 12}},
   {&TinstallForm::progressText, ids::kProgressText, WC_STATICW, L"",
    SS_LEFT | SS_NOPREFIX | SS_ENDELLIPSIS, 0,
-   Area::Panel2, Anchor::Fixed, AutoSize::None, Font::Window, {360, 51, 245, 16}},
+   Area::Panel2, Anchor::Stretch, AutoSize::None, Font::Window, {150, 60, 455, 16}},
+  {&TinstallForm::progressBar, ids::kProgressBar, PROGRESS_CLASSW, L"",
+   PBS_SMOOTH, 0,
+   Area::Panel2, Anchor::Stretch, AutoSize::None, Font::Window, {150, 48, 455, 10}},
 };
 // clang-format on
 
 // Controls shown from the start; the others wait for the program to show them.
 bool InitiallyVisible(const ControlDesign& design) {
   return design.id != ids::kCreateIconsBtn && design.id != ids::kAgreeBtn &&
-         design.id != ids::kActivityIndicator1 && design.id != ids::kProgressBar &&
-         design.id != ids::kProgressText;
+         design.id != ids::kLboxLabel && design.id != ids::kActivityIndicator1 &&
+         design.id != ids::kProgressBar && design.id != ids::kProgressText;
 }
 
 Bounds Place(const ControlDesign& design, HWND control, SIZE client) {

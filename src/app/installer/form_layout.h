@@ -11,6 +11,9 @@ namespace vi {
 
 class TinstallForm;
 
+// The create-icons button's hint and its name for screen readers.
+inline constexpr wchar_t kCreateIconsHint[] = L"create Icons";
+
 // The designed client area, scaled.
 SIZE DesignedClientSize();
 

@@ -14,9 +14,15 @@ constexpr std::int32_t kRequiredMb = 10;
 
 }  // namespace
 
+// Wide enough for every free-space line, so that the label never wraps, cuts or moves.
+void TinstallForm::SizeFreeSpaceLabel() {
+  SetLabelCaption(infof, WidestFreeSpaceLabel(kRequiredMb));
+  SetWindowTextW(infof, L"finfo");
+}
+
 void TinstallForm::dirEdChange() {
   const FreeSpaceCheck check = CheckFreeSpace(WindowText(dirEd), kRequiredMb, 0, files_);
-  if (check.label) SetLabelCaption(infof, *check.label);
+  if (check.label) SetWindowTextW(infof, Wide(*check.label));
   if (check.showNotEnough) {
     ShowTitledMessage(Handle(), kNotEnoughFreeSpace, MB_ICONINFORMATION | MB_OK);
   }

@@ -6,6 +6,7 @@
 #include "app/installer/form_layout.h"
 #include "app/run/installation_thread.h"
 #include "app/run/window_run_view.h"
+#include "app/toolkit/busy_ring.h"
 #include "app/toolkit/common_controls.h"
 #include "app/toolkit/designed_font.h"
 #include "app/toolkit/inner_border.h"
@@ -26,6 +27,9 @@ struct TinstallForm::CommandRoute {
 
 const MessageRoute<TinstallForm> TinstallForm::kMessageRoutes[] = {
     {WM_SIZE, &TinstallForm::OnSize},
+    {WM_GETMINMAXINFO, &TinstallForm::OnGetMinMaxInfo},
+    {DM_GETDEFID, &TinstallForm::OnGetDefaultId},
+    {WM_TIMER, &TinstallForm::OnTimer},
     {WM_ACTIVATE, &TinstallForm::OnActivate},
     {WM_CLOSE, &TinstallForm::OnClose},
     {WM_DESTROY, &TinstallForm::OnDestroy},
@@ -85,8 +89,9 @@ TinstallForm::TinstallForm(FileSystem& files, Session& session) : files_(files),
   RECT frame{0, 0, client.cx, client.cy};
   AdjustWindowRectEx(&frame, kWindowStyle, FALSE, 0);
   AddInnerBorder(frame);
+  designedFrame_ = {frame.right - frame.left, frame.bottom - frame.top};
   Create({ids::kInstallFormClass, kFormColor, LoadIconW(nullptr, IDI_APPLICATION)}, 0, kWindowStyle,
-         L" Installer", {frame.right - frame.left, frame.bottom - frame.top}, nullptr);
+         L" Installer", designedFrame_, nullptr);
   CreateFormControls();
 }
 
@@ -115,7 +120,7 @@ void TinstallForm::CreateFormControls() {
   font_ = CalibriFont(12);
   listFont_ = CalibriFont(13);
   CreateControls(*this, Handle(), font_.get(), listFont_.get());
-  LayoutControls(*this, Handle());
+  SizeFreeSpaceLabel();
   lboxList = NativeListBox(lbox);
   SendMessageW(lbox, LB_SETITEMHEIGHT, 0, Scaled(20));
   SendMessageW(desktopCb, BM_SETCHECK, BST_CHECKED, 0);
@@ -130,13 +135,26 @@ void TinstallForm::CreateFormControls() {
   SetButtonPicture(suchpathBtn, folderPicture_.get(), BUTTON_IMAGELIST_ALIGN_CENTER);
   SetButtonPicture(createIconsBtn, facePicture_.get(), BUTTON_IMAGELIST_ALIGN_CENTER);
   SetButtonPicture(startBtn, bulbPicture_.get(), BUTTON_IMAGELIST_ALIGN_LEFT);
-  CreateHint(Handle(), createIconsBtn, L"create Icons");
+  CreateHint(Handle(), createIconsBtn, kCreateIconsHint);
   FormCreate();
 }
 
 std::optional<LRESULT> TinstallForm::OnSize(WPARAM, LPARAM) {
   LayoutControls(*this, Handle());
   return 0;
+}
+
+// The frame grows and shrinks, but not below the designed client area: the layout is fixed.
+std::optional<LRESULT> TinstallForm::OnGetMinMaxInfo(WPARAM, LPARAM lparam) {
+  reinterpret_cast<MINMAXINFO*>(lparam)->ptMinTrackSize = {designedFrame_.cx, designedFrame_.cy};
+  return 0;
+}
+
+// Enter presses the focused push button, and otherwise Installation, the default button.
+std::optional<LRESULT> TinstallForm::OnGetDefaultId(WPARAM, LPARAM) {
+  const HWND focus = GetFocus();
+  const bool button = (SendMessageW(focus, WM_GETDLGCODE, 0, 0) & DLGC_UNDEFPUSHBUTTON) != 0;
+  return MAKELRESULT(button ? GetDlgCtrlID(focus) : ids::kStartBtn, DC_HASDEFID);
 }
 
 std::optional<LRESULT> TinstallForm::OnActivate(WPARAM wparam, LPARAM) {
@@ -202,8 +220,12 @@ void TinstallForm::OnFolderTextChanged() {
 }
 
 std::optional<LRESULT> TinstallForm::OnDrawItem(WPARAM wparam, LPARAM lparam) {
-  if (wparam != ids::kLbox) return std::nullopt;
   const auto& item = *reinterpret_cast<const DRAWITEMSTRUCT*>(lparam);
+  if (wparam == ids::kActivityIndicator1) {
+    DrawBusyRing(item.hDC, item.rcItem, busyStep_);
+    return TRUE;
+  }
+  if (wparam != ids::kLbox) return std::nullopt;
   PaintListItem(item, listFont_.get(), GetSysColor(COLOR_WINDOWTEXT), GetSysColor(COLOR_BTNFACE),
                 [this](GdiCanvas& canvas, int index, const RECT& rect) {
                   lboxDrawItem(canvas, index, rect);

@@ -43,6 +43,7 @@ class TinstallForm : public WindowBase {
   HWND suchpathBtn{};
   HWND infof{};
   HWND dirEd{};
+  HWND lboxLabel{};  // never shown: the log list's name for screen readers
   HWND lbox{};
   HWND desktopCb{};
   HWND createIconsBtn{};
@@ -79,11 +80,18 @@ class TinstallForm : public WindowBase {
   Language CurrentLanguage() const { return language_; }
   // Makes the language current and sets the window's texts of that language.
   void ApplyLanguage(Language language);
-  // Sets a label's caption and sizes the label to it; infof keeps its right edge, Label0 its left.
+  // Sets a label's caption and sizes the label to it, with a little room to spare; infof keeps
+  // its right edge, Label0 its left.
   void SetLabelCaption(HWND label, std::u16string_view caption);
-  // Starts or stops the busy indicator; it shows only while it turns.
+  // Sizes infof once for the widest free-space line.
+  void SizeFreeSpaceLabel();
+  // Puts the keyboard focus on the control, now or when the window is active again.
+  void MoveFocus(HWND control);
+  // Starts or stops the busy indicator, a ring drawn by the window; it shows only while it turns,
+  // and so does the run's progress change.
   void Animate(bool on);
-  // During a run startBtn takes no input; this sets the state it returns to when the run ends.
+  // Sets the state startBtn returns to when the run ends; it shows it until the controls are
+  // locked for the run, and takes no input during the run all the same.
   void SetStartEnabledAfterRun(bool enabled);
   // Takes the folder controls from the user for a run, or gives them back after it, with the
   // progress shown only while locked.
@@ -99,6 +107,9 @@ class TinstallForm : public WindowBase {
 
   // Message handlers; nothing means the default handling.
   std::optional<LRESULT> OnSize(WPARAM, LPARAM);
+  std::optional<LRESULT> OnGetMinMaxInfo(WPARAM, LPARAM);
+  std::optional<LRESULT> OnGetDefaultId(WPARAM, LPARAM);
+  std::optional<LRESULT> OnTimer(WPARAM, LPARAM);
   std::optional<LRESULT> OnActivate(WPARAM, LPARAM);
   std::optional<LRESULT> OnClose(WPARAM, LPARAM);
   std::optional<LRESULT> OnDestroy(WPARAM, LPARAM);
@@ -131,8 +142,9 @@ class TinstallForm : public WindowBase {
                                                // current directory
   std::u16string dirEdText_;  // the folder field's text when its change handler last ran
   HWND focusBeforeDeactivation_{};
-  FontHandle font_;      // the window's font
-  FontHandle listFont_;  // dirEd and lbox
+  SIZE designedFrame_{};  // the outer size of the designed client area, the smallest allowed
+  FontHandle font_;       // the window's font
+  FontHandle listFont_;   // dirEd and lbox
   ImageListHandle folderPicture_;
   ImageListHandle facePicture_;
   ImageListHandle bulbPicture_;
@@ -141,6 +153,7 @@ class TinstallForm : public WindowBase {
   bool askingToStop_ = false;
   bool stopping_ = false;
   bool sessionEndHeld_ = false;
+  int busyStep_ = 0;  // where the busy ring's bright dot is
 };
 
 }  // namespace vi

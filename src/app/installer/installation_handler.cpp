@@ -3,6 +3,8 @@
 // run's progress, and keeps the controls that could change the folder or start another run
 // from taking input. Closing the window during a run offers to stop it.
 
+#include <memory>
+
 #include "app/installer/install_form.h"
 #include "app/program/error_box.h"
 #include "app/program/session.h"
@@ -38,7 +40,8 @@ Status TinstallForm::StartRun() {
 
 void TinstallForm::SetStartEnabledAfterRun(bool enabled) {
   startEnabledAfterRun_ = enabled;
-  EnableWindow(startBtn, enabled && run_ == nullptr);
+  // Until the controls are locked (the active-instance question answered), it shows the state.
+  EnableWindow(startBtn, enabled && IsWindowEnabled(dirEd));
 }
 
 void TinstallForm::SetFolderTextDuringRun(const std::u16string& text) {
@@ -48,6 +51,11 @@ void TinstallForm::SetFolderTextDuringRun(const std::u16string& text) {
 }
 
 void TinstallForm::LockForRun(bool locked) {
+  // The focus leaves the controls that the run locks for the log, and comes back after the run.
+  const HWND focus = GetFocus();
+  const bool refocus =
+      focus == nullptr ||
+      (locked ? focus == dirEd || focus == suchpathBtn || focus == startBtn : focus == lbox);
   EnableWindow(dirEd, !locked);
   EnableWindow(suchpathBtn, !locked);
   EnableWindow(startBtn, !locked && startEnabledAfterRun_);
@@ -56,6 +64,7 @@ void TinstallForm::LockForRun(bool locked) {
   SetWindowTextW(progressText, L"");
   ShowWindow(progressBar, locked ? SW_SHOW : SW_HIDE);
   ShowWindow(progressText, locked ? SW_SHOW : SW_HIDE);
+  if (refocus) MoveFocus(locked ? lbox : IsWindowEnabled(startBtn) ? startBtn : suchpathBtn);
 }
 
 std::optional<LRESULT> TinstallForm::OnRunCall(WPARAM, LPARAM call) {
@@ -84,12 +93,30 @@ void TinstallForm::EndRun() {
   if (run->CloseRequested() || session_.Unattended()) SendMessageW(Handle(), WM_CLOSE, 0, 0);
 }
 
+namespace {
+
+// A box of Yes and No has no cancel button, so Escape does nothing there by itself: while the
+// question is open, Escape answers No.
+LRESULT CALLBACK EscapeAnswersNo(int code, WPARAM wparam, LPARAM lparam) {
+  const auto& message = *reinterpret_cast<const MSG*>(lparam);
+  if (code == MSGF_DIALOGBOX && message.message == WM_KEYDOWN && message.wParam == VK_ESCAPE) {
+    PostMessageW(GetAncestor(message.hwnd, GA_ROOT), WM_COMMAND, IDNO, 0);
+    return TRUE;
+  }
+  return CallNextHookEx(nullptr, code, wparam, lparam);
+}
+
+}  // namespace
+
 bool TinstallForm::StopRunBeforeClosing() {
   if (askingToStop_ || stopping_) return false;
   askingToStop_ = true;
-  // Unattended, closing the window is the answer.
+  // No is the default: Enter and Escape go on with the run. Unattended, closing is the answer.
+  const std::unique_ptr<std::remove_pointer_t<HHOOK>, decltype(&UnhookWindowsHookEx)> escape(
+      SetWindowsHookExW(WH_MSGFILTER, &EscapeAnswersNo, nullptr, GetCurrentThreadId()),
+      &UnhookWindowsHookEx);
   const int answer = ShowTitledMessage(Handle(), TextOf(language_, Text::StopRunQuestion),
-                                       MB_YESNO | MB_ICONQUESTION, IDYES);
+                                       MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2, IDYES);
   askingToStop_ = false;
   if (Handle() == nullptr || answer != IDYES) return false;  // closed meanwhile, or go on
   if (run_ != nullptr) StopRun();                            // unless the run ended meanwhile

@@ -1,7 +1,8 @@
 // The standard library reports a misused container (a position past the end, a length past the
 // maximum) and exhausted memory through these functions. The program is built without
-// exceptions, so each of them ends the program: the library's message in the error box (unless
-// nobody is at the screen), then the exit code of a failed run. Nothing on this path allocates,
+// exceptions, so each of them ends the program: a German message in the error box (unless
+// nobody is at the screen), then the exit code of a failed run. A misuse names the library's own
+// account of it in brackets. Nothing on this path allocates,
 // since memory may be what ran out. Should the program call one that is missing here, the
 // library's own set comes back and the link fails with a duplicate definition.
 
@@ -17,13 +18,18 @@
 
 namespace {
 
+constexpr char kOutOfMemory[] = "Der Arbeitsspeicher reicht nicht aus.";
+constexpr char kMisuse[] = "Interner Programmfehler (";
+
 // A short text built in place.
 class FixedText {
  public:
   explicit FixedText(const char* text) { Append(text); }
 
-  // Formats as the library does: its formats hold only %s and %zu.
+  // The lead for a misuse, then the library's account in brackets, formatted as the library
+  // does: its formats hold only %s and %zu.
   FixedText(const char* format, std::va_list arguments) {
+    Append(kMisuse);
     for (const char* at = format; *at != '\0'; ++at) {
       if (at[0] == '%' && at[1] == 's') {
         Append(va_arg(arguments, const char*));
@@ -35,6 +41,7 @@ class FixedText {
         Append(*at);
       }
     }
+    Append(')');
   }
 
   // The text as the error box shows a message: with a full stop after a letter or a digit.
@@ -83,19 +90,28 @@ class FixedText {
   ExitProcess(static_cast<UINT>(vi::ExitCode::Failed));
 }
 
+// A misuse of the library, its account formatted as the library formats it.
+[[noreturn]] void EndWithMisuse(const char* format, ...) {
+  va_list arguments;
+  va_start(arguments, format);
+  FixedText message(format, arguments);
+  va_end(arguments);
+  EndWithLibraryError(message);
+}
+
 }  // namespace
 
 namespace std {
 
-void __throw_bad_alloc() { EndWithLibraryError(FixedText("std::bad_alloc")); }
+void __throw_bad_alloc() { EndWithLibraryError(FixedText(kOutOfMemory)); }
 
-void __throw_bad_array_new_length() { EndWithLibraryError(FixedText("std::bad_array_new_length")); }
+void __throw_bad_array_new_length() { EndWithLibraryError(FixedText(kOutOfMemory)); }
 
-void __throw_logic_error(const char* message) { EndWithLibraryError(FixedText(message)); }
+void __throw_logic_error(const char* message) { EndWithMisuse("%s", message); }
 
-void __throw_length_error(const char* message) { EndWithLibraryError(FixedText(message)); }
+void __throw_length_error(const char* message) { EndWithMisuse("%s", message); }
 
-void __throw_bad_function_call() { EndWithLibraryError(FixedText("bad_function_call")); }
+void __throw_bad_function_call() { EndWithMisuse("bad_function_call"); }
 
 void __throw_out_of_range_fmt(const char* format, ...) {
   va_list arguments;

@@ -32,6 +32,8 @@ class InstallationThread {
   // After the end: the outcome, or the error that broke the run off.
   const Result<RunOutcome>& Outcome() const { return outcome_; }
   bool CloseRequested() const { return view_.CloseRequested(); }
+  // The window's view of the run; on the window's thread.
+  WindowRunView& View() { return view_; }
 
  private:
   InstallationThread(TinstallForm& form, InstallerSettings settings);

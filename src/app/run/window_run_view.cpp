@@ -115,14 +115,17 @@ void WindowRunView::ShowStopMessage() {
   });
 }
 
+// The run reports progress far more often than a person can read it; the window looks at the
+// latest report when it may change the display.
 void WindowRunView::ShowProgress(RunProgress progress) {
-  const std::optional<ProgressDisplay> display =
-      gauge_.Update(progress, ProgressGauge::Clock::now());
-  if (!display) return;
-  OnWindowThread([&] {
-    SendMessageW(form_.progressBar, PBM_SETPOS, display->position, 0);
-    SetWindowTextW(form_.progressText, Wide(display->status));
-  });
+  const std::lock_guard held(progressLock_);
+  latestProgress_ = std::move(progress);
+}
+
+const ProgressDisplay* WindowRunView::ProgressToShow(Language language) {
+  const std::lock_guard held(progressLock_);
+  if (!latestProgress_) return nullptr;
+  return meter_.Update(*latestProgress_, ProgressMeter::Clock::now(), language);
 }
 
 void WindowRunView::HoldSessionEnd(bool held) {

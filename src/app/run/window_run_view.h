@@ -1,14 +1,19 @@
 #pragma once
 // The installer window as the installation run sees it, for a run on another thread: every call
 // is carried to the window's thread by a sent message and served there, so the window's
-// questions and messages keep their order and stay modal to it.
+// questions and messages keep their order and stay modal to it. Progress alone is only kept,
+// for the window to look at when it may change its display.
 
 #include <windows.h>
+
+#include <mutex>
+#include <optional>
 
 #include "core/function_ref.h"
 #include "core/install/ftp_remote_files.h"
 #include "core/install/run_display.h"
 #include "core/install/run_view.h"
+#include "core/sync/spin_lock.h"
 
 namespace vi {
 
@@ -48,6 +53,10 @@ class WindowRunView : public RunView {
   // The log line for a retry, in the window's language.
   std::u16string RetryLineFor(const RetryNotice& notice);
 
+  // What the window shows now of the latest progress the run reported; nothing when that stays
+  // as it is. Called on the window's thread, as often as the display may change.
+  const ProgressDisplay* ProgressToShow(Language language);
+
   // Whether the run asked for the window to close; read on the window's thread after the run.
   bool CloseRequested() const { return closeRequested_; }
 
@@ -57,7 +66,9 @@ class WindowRunView : public RunView {
 
   TinstallForm& form_;  // touched only on the window's thread
   const HWND window_;
-  ProgressGauge gauge_;  // used on the run's thread only
+  SpinLock progressLock_;  // guards latestProgress_, which the run's thread sets
+  std::optional<RunProgress> latestProgress_;
+  ProgressMeter meter_;  // used on the window's thread only, under the lock
   bool closeRequested_ = false;
 };
 

@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <vector>
 
+#include "app/toolkit/scaled.h"
+
 namespace vi {
 namespace {
 
@@ -71,10 +73,12 @@ class Pixels {
   std::vector<COLORREF> pixels_;
 };
 
-// A bottom-up 32-bit device-independent bitmap of the pictures side by side.
+// A bottom-up 32-bit device-independent bitmap of the pictures side by side, each scaled from
+// 96 dots per inch to the screen's (every pixel of the bitmap takes the picture's pixel under it).
 BitmapHandle ToBitmap(const std::vector<const Pixels*>& strip) {
-  const int width = strip.front()->width() * static_cast<int>(strip.size());
-  const int height = strip.front()->height();
+  const int cell = Scaled(strip.front()->width());
+  const int width = cell * static_cast<int>(strip.size());
+  const int height = Scaled(strip.front()->height());
   BITMAPINFO info{};
   info.bmiHeader.biSize = sizeof info.bmiHeader;
   info.bmiHeader.biWidth = width;
@@ -88,8 +92,9 @@ BitmapHandle ToBitmap(const std::vector<const Pixels*>& strip) {
   auto* out = static_cast<std::uint32_t*>(bits);
   for (int y = 0; y < height; ++y)
     for (int x = 0; x < width; ++x) {
-      const Pixels& picture = *strip[x / strip.front()->width()];
-      const COLORREF pixel = picture.at(x % picture.width(), y);
+      const Pixels& picture = *strip[x / cell];
+      const COLORREF pixel =
+          picture.at(x % cell * picture.width() / cell, y * picture.height() / height);
       out[(height - 1 - y) * width + x] =
           (std::uint32_t{GetRValue(pixel)} << 16) | (GetGValue(pixel) << 8) | GetBValue(pixel);
     }
@@ -98,8 +103,8 @@ BitmapHandle ToBitmap(const std::vector<const Pixels*>& strip) {
 
 ImageListHandle ToImageList(const std::vector<const Pixels*>& strip) {
   const Pixels& first = *strip.front();
-  ImageListHandle list(ImageList_Create(first.width(), first.height(), ILC_COLOR24 | ILC_MASK,
-                                        static_cast<int>(strip.size()), 0));
+  ImageListHandle list(ImageList_Create(Scaled(first.width()), Scaled(first.height()),
+                                        ILC_COLOR24 | ILC_MASK, static_cast<int>(strip.size()), 0));
   const BitmapHandle bitmap = ToBitmap(strip);
   if (list && bitmap)
     ImageList_AddMasked(list.get(), bitmap.get(), first.at(0, first.height() - 1));
@@ -125,7 +130,7 @@ ImageListHandle FolderPicture() {
   folder.FillRect(2, 12, 26, 24, outline);  // front flap
   folder.FillRect(3, 13, 25, 23, front);
   folder.FillRect(4, 14, 24, 15, shine);
-  return ToImageList({&folder});
+  return TwoStatePicture(folder);
 }
 
 ImageListHandle ShapesFacePicture() {

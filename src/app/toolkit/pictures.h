@@ -1,12 +1,13 @@
 #pragma once
-// The pictures on the buttons of the installer window and the ask dialog, drawn in code, as image
-// lists that a button shows through BCM_SETIMAGELIST.
+// The pictures on the buttons of the installer window and the ask dialog, drawn in code at 96
+// dots per inch and scaled to the screen's, as image lists that a button shows through
+// BCM_SETIMAGELIST.
 
 #include "app/toolkit/gdi_handles.h"
 
 namespace vi {
 
-// A light-blue folder, 28 by 28, the same in every state.
+// A light-blue folder, 28 by 28, grey when disabled.
 ImageListHandle FolderPicture();
 // A round face of a red square, a yellow cross and a blue triangle, 16 by 16, grey when disabled.
 ImageListHandle ShapesFacePicture();

@@ -30,6 +30,10 @@ char16_t UpCaseLatin1(char16_t unit) {
   return unit;
 }
 
+std::u16string WidestFreeSpaceLabel(std::int32_t requiredMb) {
+  return FreeSpaceLabel(u'W', 99999 * kGb + 1023 * kMb, requiredMb, 0);
+}
+
 FreeSpaceCheck CheckFreeSpace(std::u16string_view path, std::int32_t requiredMb, std::int32_t oldMb,
                               FileSystem& files) {
   if (path.empty()) return {};

@@ -27,6 +27,10 @@ struct FreeSpaceCheck {
   bool enough = false;
 };
 
+// The widest label the check gives with `requiredMb`, for a label sized once for every drive:
+// that of a drive W: with 99999.1023 GB free.
+std::u16string WidestFreeSpaceLabel(std::int32_t requiredMb);
+
 // Checks the drive that the path's first character names (the root queried is that character as
 // typed followed by ":\"). Sizes are whole MB (2^20 bytes), each between 0 and 2047; the space
 // of `oldMb` counts as free since the installation replaces those files. Exactly the required

@@ -128,6 +128,12 @@ Status FtpClient::SetBinary() {
   return Unexpected(*reply);
 }
 
+Result<std::optional<std::int64_t>> FtpClient::Size(std::u16string_view remotePath) {
+  const Result<std::string> path = CommandArgument(remotePath, u"im Pfad");
+  if (!path) return path.error();
+  return RemoteSize(*path);
+}
+
 Status FtpClient::Retrieve(std::u16string_view remotePath, ByteSink& sink,
                            TransferProgress progress, std::int64_t held) {
   const Result<std::string> path = CommandArgument(remotePath, u"im Pfad");

@@ -52,6 +52,8 @@ class FtpClient {
   Status ChangeDir(std::u16string_view path);
   // Switches to binary transfers (TYPE I).
   Status SetBinary();
+  // The size the server announces for the remote file (SIZE); nothing when it tells none.
+  Result<std::optional<std::int64_t>> Size(std::u16string_view remotePath);
   // Streams the remote file into `sink`. It counts as complete only when the server confirms
   // the transfer and, where it told the file's size, that many bytes arrived; more than that
   // fail it at once. `held` bytes of the file are already in the sink: the server is asked to

@@ -64,6 +64,11 @@ Status FtpRemoteFiles::SetBinary() {
   return set;
 }
 
+std::optional<std::int64_t> FtpRemoteFiles::Size(const std::u16string& remotePath) {
+  const Result<std::optional<std::int64_t>> size = client_.Size(remotePath);
+  return size ? *size : std::nullopt;
+}
+
 Status FtpRemoteFiles::Retrieve(const std::u16string& remotePath, ByteSink& sink,
                                 Progress progress) {
   HeldBytes held(sink);

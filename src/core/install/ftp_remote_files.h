@@ -40,6 +40,7 @@ class FtpRemoteFiles : public RemoteFiles {
   bool Connected() override { return client_.Connected(); }
   Status ChangeDir(const std::u16string& path) override;
   Status SetBinary() override;
+  std::optional<std::int64_t> Size(const std::u16string& remotePath) override;
   Status Retrieve(const std::u16string& remotePath, ByteSink& sink, Progress progress) override;
   Status Disconnect() override { return client_.Quit(); }
 

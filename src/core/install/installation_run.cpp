@@ -125,13 +125,17 @@ bool InstallationRun::Replaceable(const std::vector<Path>& installed) {
 
 Result<InstallationRun::Ending> InstallationRun::Transfer() {
   if (cancel_.Cancelled()) return Ending::RunCancelled;
+  view_.ShowProgress({0, kFileCount, Utf8ToUtf16(settings_.server.host), 0, {}, 0, {}});
   if (Status connected = remote_.Connect(settings_.server); !connected) return connected.error();
   if (!remote_.Connected()) return Ending::Complete;
   if (Status changed = remote_.ChangeDir(u"/"); !changed) return changed.error();
   if (Status binary = remote_.SetBinary(); !binary) return binary.error();
   view_.AddLogLine(u"> to " + folder_);
   Step step = FetchReleaseList();
-  if (step == Step::Done) step = StageAll();
+  if (step == Step::Done) {
+    MeasureDownload();
+    step = StageAll();
+  }
   if (step == Step::RunCancelled) return Ending::RunCancelled;
   if (Status quit = remote_.Disconnect(); !quit) return quit.error();
   if (step == Step::Done) {
@@ -163,6 +167,21 @@ Result<std::string> InstallationRun::FetchSmallFile(std::u16string_view name, st
   return sink.bytes();
 }
 
+void InstallationRun::MeasureDownload() {
+  std::int64_t total = 0;
+  bool known = true;
+  for (int index = 0; index < kFileCount; ++index) {
+    const InstallFile& file = kInstallFiles[index];
+    startsAt_[index] = total;
+    const std::u16string name(file.name);
+    if (!file.required && files_.Exists(folder_ + name)) continue;  // not fetched
+    const std::optional<std::int64_t> size = remote_.Size(u"/" + name);
+    if (size) total += *size;
+    known = known && (size || !file.required);
+  }
+  total_ = known ? std::optional(total) : std::nullopt;
+}
+
 InstallationRun::Step InstallationRun::StageAll() {
   for (int index = 0; index < kFileCount; ++index) {
     if (cancel_.Cancelled()) return Step::RunCancelled;
@@ -175,7 +194,7 @@ InstallationRun::Step InstallationRun::Stage(int index, const InstallFile& file)
   const std::u16string name(file.name);
   const Path destination = folder_ + name;
   const auto progress = [&](std::int64_t received, std::optional<std::int64_t> size) {
-    view_.ShowProgress({index + 1, kFileCount, name, received, size});
+    view_.ShowProgress({index + 1, kFileCount, name, received, size, startsAt_[index], total_});
   };
   progress(0, std::nullopt);
   if (!file.required && files_.Exists(destination)) {

@@ -69,6 +69,9 @@ class InstallationRun {
   Result<Ending> Transfer();
   Step FetchReleaseList();
   Result<std::string> FetchSmallFile(std::u16string_view name, std::size_t limit);
+  // What the files to fetch start at in all their bytes, and their total, from the sizes the
+  // server tells; no total when it tells none for a required file.
+  void MeasureDownload();
   Step StageAll();
   Step Stage(int index, const InstallFile& file);
   // Cancelled when the cancel token is set; otherwise logs the failure of the file, which fails
@@ -104,6 +107,8 @@ class InstallationRun {
   Path folder_;
   std::optional<ChecksumList> release_;
   std::vector<Staged> staged_;
+  std::int64_t startsAt_[std::size(kInstallFiles)] = {};  // of each file, in the list's order
+  std::optional<std::int64_t> total_;
   // The product's program as it was when its digest matched the list, and held open so.
   std::optional<FileStamp> programStamp_;
   std::unique_ptr<File> programHold_;

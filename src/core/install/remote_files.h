@@ -1,6 +1,8 @@
 #pragma once
 // The file server the installation fetches from, as the run sees it.
 
+#include <cstdint>
+#include <optional>
 #include <string>
 
 #include "core/ftp/byte_sink.h"
@@ -20,6 +22,10 @@ class RemoteFiles {
   virtual bool Connected() = 0;
   virtual Status ChangeDir(const std::u16string& path) = 0;
   virtual Status SetBinary() = 0;
+  // The size the server tells for the file; nothing when it tells none.
+  virtual std::optional<std::int64_t> Size(const std::u16string& /*remotePath*/) {
+    return std::nullopt;
+  }
   // Streams a whole file into `sink`; fails when the transfer fails or is not complete, or was
   // cancelled.
   virtual Status Retrieve(const std::u16string& remotePath, ByteSink& sink, Progress progress) = 0;

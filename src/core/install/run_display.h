@@ -1,5 +1,6 @@
 #pragma once
-// What the window shows of a run while it works: the current file's progress.
+// What the window shows of a run while it works: one bar for the whole installation and a status
+// line under it with the file, the bytes so far and in all, the speed and the time left.
 
 #include <chrono>
 #include <cstdint>
@@ -7,39 +8,42 @@
 #include <string>
 
 #include "core/install/run_view.h"
+#include "core/language/language.h"
 
 namespace vi {
 
-// The progress bar's range: the received share of the current file in thousandths.
+// The progress bar's range: the received share of the installation in thousandths.
 inline constexpr int kProgressRange = 1000;
+// The speed and the time left show once this much transfer has given a steady figure.
+inline constexpr std::chrono::seconds kSteadySpeedAfter{3};
 
 struct ProgressDisplay {
-  int position;           // 0 to kProgressRange
-  std::u16string status;  // "4/10 runArgs.txt"
+  int position;  // 0 to kProgressRange
+  // "3/10 libeay32.dll – 12.4 of 40.0 MB – 85 KB/s – time left 0:25", or "connecting to <host>…"
+  std::u16string status;
   bool operator==(const ProgressDisplay&) const = default;
 };
 
-// The received share of the file in thousandths; 0 while its size is unknown, full for an empty
-// file; never outside 0 to kProgressRange.
+// The received share of the installation in thousandths: of all bytes when their total is
+// known, otherwise of the files by number with the current file's share; full for an empty one;
+// never outside 0 to kProgressRange.
 int ProgressPosition(const RunProgress& progress);
-// The file's number out of all and its name: "4/10 runArgs.txt".
-std::u16string ProgressStatus(const RunProgress& progress);
 
-// How often the bar moves within one file: as often as a person can see it move, and no more,
-// since every change is a call on the window's thread.
-inline constexpr std::chrono::milliseconds kProgressInterval{50};
-
-// Turns the run's many progress reports into the few that change what is shown: a new file and
-// a full bar at once, other moves at most one per kProgressInterval.
-class ProgressGauge {
+// Turns the run's latest progress, looked at now and then, into what the window shows. The
+// speed is the average since the first look at a transfer; bytes that go back (a file received
+// again from its start) start the average again.
+class ProgressMeter {
  public:
   using Clock = std::chrono::steady_clock;
-  // What to show now, or nothing when the display would stay the same or it is too soon.
-  std::optional<ProgressDisplay> Update(const RunProgress& progress, Clock::time_point now);
+  // What to show now; null when the display stays as it is. Valid until the next update.
+  const ProgressDisplay* Update(const RunProgress& progress, Clock::time_point now,
+                                Language language);
 
  private:
-  std::optional<ProgressDisplay> shown_;
-  Clock::time_point shownAt_;
+  ProgressDisplay shown_{-1, {}};
+  std::optional<Clock::time_point> since_;  // the start of the average
+  std::int64_t doneSince_ = 0;              // the bytes done then
+  std::int64_t lastDone_ = 0;               // at the last look
 };
 
 }  // namespace vi

@@ -14,11 +14,14 @@
 namespace vi {
 
 struct RunProgress {
-  int fileNumber;  // 1 for the first file of the list
+  int fileNumber;  // 1 for the first file of the list; 0 while connecting
   int fileCount;
-  std::u16string name;
+  std::u16string name;  // the file; while connecting, the server's host
   std::int64_t received;
   std::optional<std::int64_t> size;  // once the server has told it
+  std::int64_t before = 0;           // the sizes of the files to fetch before this one
+  // The bytes of all files to fetch, when the server told the size of every required one.
+  std::optional<std::int64_t> total;
 };
 
 class RunView : public CopyHost, public ProgramShell {

@@ -52,6 +52,13 @@ constexpr Entry kCatalogue[] = {
      "Le chemin du dossier cible est trop long.", "The target folder's path is too long."},
     {Text::ReplacingFiles, "Veltrano wird gerade installiert.",
      "Veltrano est en cours d'installation.", "Veltrano is being installed."},
+    {Text::BrowseName, "Durchsuchen…", "Parcourir…", "Browse…"},
+    {Text::LogName, "Protokoll", "Journal", "Log"},
+    {Text::ConnectingTo, "Verbindung mit ", "Connexion à ", "connecting to "},
+    {Text::BytesOf, " von ", " sur ", " of "},
+    {Text::Megabytes, " MB", " Mo", " MB"},
+    {Text::KilobytesPerSecond, " KB/s", " Ko/s", " KB/s"},
+    {Text::TimeLeft, "Restzeit ", "temps restant ", "time left "},
     {Text::NoCaption, "&Nein", "Non", "No"},
     {Text::CommandLineHelp,
      "VeltranoInst [Schalter]\n\n"

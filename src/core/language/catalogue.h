@@ -40,6 +40,15 @@ enum class Text {
   FolderTooLong,
   // Why the session may not end now.
   ReplacingFiles,
+  // The installer window's names for screen readers, and the progress of a run: "connecting to
+  // <host>…", then "12.4 of 40.0 MB", the speed and the time left.
+  BrowseName,
+  LogName,
+  ConnectingTo,
+  BytesOf,
+  Megabytes,
+  KilobytesPerSecond,
+  TimeLeft,
   // The ask dialog's No button.
   NoCaption,
   // The command line's help and the start of its message about a bad switch.

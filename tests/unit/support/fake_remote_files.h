@@ -34,6 +34,11 @@ class FakeRemoteFiles : public RemoteFiles {
     calls.push_back("binary");
     return {};
   }
+  std::optional<std::int64_t> Size(const std::u16string& remotePath) override {
+    const auto file = files.find(Utf16ToUtf8(remotePath));
+    if (!tellsSizes || file == files.end()) return std::nullopt;
+    return static_cast<std::int64_t>(file->second.size());
+  }
   Status Retrieve(const std::u16string& remotePath, ByteSink& sink, Progress progress) override {
     const std::string path = Utf16ToUtf8(remotePath);
     calls.push_back("get " + path);
@@ -69,6 +74,7 @@ class FakeRemoteFiles : public RemoteFiles {
   std::optional<std::u16string> changeDirError;
   std::optional<std::u16string> disconnectError;
   bool acceptsConnection = true;
+  bool tellsSizes = true;
   // This file breaks off half-way, after `onCut` ran.
   std::string cutAfterHalf;
   std::function<void()> onCut;
