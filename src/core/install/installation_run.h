@@ -72,6 +72,11 @@ class InstallationRun {
   Result<std::string> FetchSmallFile(std::u16string_view name, std::size_t limit);
   Step StageAll();
   Step Stage(int index, const InstallFile& file);
+  // True when the folder holds the file as the list has it; the product's program is then held
+  // unwritten until it is started.
+  bool IsCurrent(const InstallFile& file, const Path& path);
+  // Stages the verified list and its signature as the installed release's record.
+  Step StageRecord();
   // Cancelled when the cancel token is set; otherwise logs the failure of the file, which fails
   // the run when `failsRun`.
   Step Failed(std::u16string_view name, const InstallerError& error, bool failsRun);
@@ -104,6 +109,8 @@ class InstallationRun {
   const CancelToken& cancel_;
   Path folder_;
   std::optional<ReleaseList> release_;
+  // The folder's record is the server's list and signature already.
+  bool recordCurrent_ = false;
   std::vector<Staged> staged_;
   // The product's program as it was when its digest matched the list, and held open so.
   std::optional<FileStamp> programStamp_;

@@ -43,8 +43,6 @@ enum class Text {
   ListForeign,
   ListExpired,
   ListOlder,
-  // The log line of a file the folder already holds as the list has it.
-  FileCurrent,
   // Why the session may not end now.
   ReplacingFiles,
   // The ask dialog's No button.
