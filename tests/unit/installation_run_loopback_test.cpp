@@ -43,7 +43,7 @@ class InstallationRunLoopback : public FtpServerTest {
  protected:
   void SetUp() override {
     FtpServerTest::SetUp();
-    settings.vendorKey = ValueOf(ParseP256PublicKey(*DecodeBase64(vendor.PublicKeyBase64())));
+    TrustVendor(settings, {&vendor});
     for (const std::string& name : kInstallNames) release[name] = NewContent(name);
   }
 

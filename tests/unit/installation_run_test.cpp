@@ -145,7 +145,7 @@ class InstallationRunTest : public ::testing::Test {
   InstallationRunTest() {
     for (const std::string& name : kInstallNames) release[name] = NewContent(name);
     settings.server = {"ftp.example.com", 21, "files", "not-the-real-one"};
-    settings.vendorKey = ValueOf(ParseP256PublicKey(*DecodeBase64(vendor.PublicKeyBase64())));
+    TrustVendor(settings, {&vendor});
     Publish();
   }
 

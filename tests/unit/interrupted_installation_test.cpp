@@ -94,7 +94,7 @@ class InterruptedInstallation : public ::testing::Test {
     for (const auto& [name, bytes] : release) remote.files["/" + name] = bytes;
     remote.files["/SHA256SUMS"] = signedList.list;
     remote.files["/SHA256SUMS.sig"] = signedList.signature;
-    settings.vendorKey = ValueOf(ParseP256PublicKey(*DecodeBase64(vendor.PublicKeyBase64())));
+    TrustVendor(settings, {&vendor});
     oldRelease = folder.Contents();
   }
 

@@ -127,8 +127,8 @@ Result<InstallerSettings> SettingsOf(const std::vector<Entry>& entries) {
   if (!host || host->empty()) return Refuse(u"[Server] FtpHost fehlt.");
   if (!user || user->empty()) user = std::string(kDefaultFtpUser);
   if (!password) return Refuse(u"[Server] FtpPassword fehlt.");
-  if (settings.product.empty()) return Refuse(u"[Product] Name fehlt.");
   if (!keys) return Refuse(u"[Trust] PublicKey fehlt.");
+  if (settings.product.empty()) return Refuse(u"[Product] Name fehlt.");
   settings.server.host = std::move(*host);
   settings.server.user = std::move(*user);
   settings.server.password = std::move(*password);
