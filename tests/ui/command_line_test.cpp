@@ -158,9 +158,9 @@ TEST_F(CommandLineRun, AnUnchangedReleaseFetchesOnlyItsListAndRefusalsChangeNoth
   const Case cases[] = {
       {"older", ReleaseHeaderLines("2.4"), "Version 2.4 is older than the installed 2.10."},
       {"expired", ReleaseHeaderLines("3", "Veltrano", "2021-12-31"),
-       "The file list expired after 2021-12-31."},
-      {"foreign", ReleaseHeaderLines("3", "Veltrano Lite"), "The file list is for Veltrano Lite."},
-      {"without a header", "", "The file list has no valid header."},
+       "File list valid until 2021-12-31."},
+      {"foreign", ReleaseHeaderLines("3", "Veltrano Lite"), "File list for Veltrano Lite."},
+      {"without a header", "", "File list without a valid header."},
   };
   auto changed = served;
   changed["libeay32.dll"] += "changed";

@@ -539,10 +539,9 @@ TEST_F(ReleaseUpdateLoopback, RefusesAnOlderAnExpiredAForeignAndAHeaderlessListC
   const Case cases[] = {
       {"older", ReleaseHeaderLines("2.4"), u"Version 2.4 ist älter als die installierte 2.10."},
       {"expired", ReleaseHeaderLines("3", "Veltrano", "2020-02-29"),
-       u"Die Dateiliste galt bis 2020-02-29."},
-      {"foreign", ReleaseHeaderLines("3", "Veltrano Server"),
-       u"Die Dateiliste ist für Veltrano Server."},
-      {"without a header", "", u"Die Dateiliste hat keinen gültigen Kopf."},
+       u"Dateiliste gültig bis 2020-02-29."},
+      {"foreign", ReleaseHeaderLines("3", "Veltrano Server"), u"Dateiliste für Veltrano Server."},
+      {"without a header", "", u"Dateiliste ohne gültigen Kopf."},
   };
   release["Veltrano.exe"] += "changed";
   for (const Case& c : cases) {
