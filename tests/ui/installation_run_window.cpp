@@ -250,8 +250,9 @@ void InstallationRunWindow::InstallAndExpectStarted(
   for (const std::string& name : kInstallNames) {
     EXPECT_TRUE(ReadBytes(Target() / name) == served.at(name)) << name << " differs";
   }
-  EXPECT_EQ(TargetNames().size(), std::size(kInstallNames) + 1)
-      << "only the files and the start note";
+  EXPECT_TRUE(fs::exists(Target() / "VeltranoInst.release")) << "no record of the release";
+  EXPECT_EQ(TargetNames().size(), std::size(kInstallNames) + 2 + 1)
+      << "only the files, the release's record and the start note";
   ExpectProductStartedInTarget();
 }
 
