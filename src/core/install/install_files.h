@@ -24,12 +24,17 @@ inline constexpr InstallFile kInstallFiles[] = {
 
 inline constexpr std::u16string_view kProgramFile = u"Veltrano.exe";
 
+// The record of the installed release: its verified list, then the list's signature
+// (core/trust/installed_release.h). Written with the files, never fetched under these names.
+inline constexpr InstallFile kReleaseRecord[] = {{u"VeltranoInst.release", true, u""},
+                                                 {u"VeltranoInst.release.sig", true, u""}};
+
 // Whether the installation puts a file of this name into the folder.
 constexpr bool IsInstalledFileName(std::u16string_view name) {
   for (const InstallFile& file : kInstallFiles) {
     if (file.name == name) return true;
   }
-  return false;
+  return name == kReleaseRecord[0].name || name == kReleaseRecord[1].name;
 }
 
 }  // namespace vi

@@ -6,12 +6,15 @@
 #include "core/error.h"
 #include "core/install/active_instances.h"
 #include "core/install/config_backup.h"
+#include "core/install/file_digest.h"
 #include "core/install/files_in_use.h"
 #include "core/install/interrupted_installation.h"
 #include "core/install/memory_sink.h"
+#include "core/install/release_order.h"
 #include "core/install/release_replacement.h"
 #include "core/language/catalogue.h"
 #include "core/text/convert.h"
+#include "core/trust/installed_release.h"
 #include "core/trust/release_list.h"
 
 namespace vi {
@@ -136,6 +139,7 @@ Result<InstallationRun::Ending> InstallationRun::Transfer() {
     MeasureDownload();
     step = StageAll();
   }
+  if (step == Step::Done && !recordCurrent_) step = StageRecord();
   if (step == Step::RunCancelled) return Ending::RunCancelled;
   if (Status quit = remote_.Disconnect(); !quit) return quit.error();
   if (step == Step::Done) {
@@ -153,9 +157,22 @@ InstallationRun::Step InstallationRun::FetchReleaseList() {
   if (!list) return Failed(kListFile, list.error(), true);
   const Result<std::string> signature = FetchSmallFile(kSignatureFile, kMaxSignatureFile);
   if (!signature) return Failed(kSignatureFile, signature.error(), true);
-  Result<ChecksumList> release = VerifyReleaseList(crypto_, settings_.vendorKey, *list, *signature);
+  const Language language = view_.CurrentLanguage();
+  Result<ReleaseList> release =
+      VerifyReleaseList(crypto_, settings_.vendorKeys, *list, *signature, language);
   if (!release) return Failed(kListFile, release.error(), true);
-  release_ = std::move(*release);
+  // A record that cannot be verified (damaged, or signed by a key no longer trusted) names no
+  // installed version; it is written anew with the files.
+  const Result<ReleaseList> installed =
+      ReadInstalledRelease(files_, crypto_, settings_.vendorKeys, folder_);
+  if (std::optional<std::u16string> refusal =
+          RefuseRelease(release->header, installed ? &installed->header : nullptr,
+                        settings_.product, files_.UtcNow(), language)) {
+    return Failed(kListFile, InstallerError(std::move(*refusal)), true);
+  }
+  recordCurrent_ =
+      installed && installed->text == release->text && installed->signature == release->signature;
+  release_.emplace(std::move(*release));
   return Step::Done;
 }
 
@@ -175,6 +192,8 @@ void InstallationRun::MeasureDownload() {
     startsAt_[index] = total;
     const std::u16string name(file.name);
     if (!file.required && files_.Exists(folder_ + name)) continue;  // not fetched
+    current_[index] = file.required && IsCurrent(file, folder_ + name);
+    if (current_[index]) continue;
     const std::optional<std::int64_t> size = remote_.Size(u"/" + name);
     if (size) total += *size;
     known = known && (size || !file.required);
@@ -201,6 +220,7 @@ InstallationRun::Step InstallationRun::Stage(int index, const InstallFile& file)
     LogFailure(name, kTargetExists);
     return Step::Done;
   }
+  if (current_[index]) return Step::Done;
   Result<std::unique_ptr<StagingFile>> staging = StagingFile::Create(files_, crypto_, folder_);
   if (!staging) return Failed(name, staging.error(), file.required);
   if (Status fetched = remote_.Retrieve(u"/" + name, **staging, progress); !fetched) {
@@ -209,7 +229,7 @@ InstallationRun::Step InstallationRun::Stage(int index, const InstallFile& file)
   const Result<Sha256Digest> digest = (*staging)->Complete();
   if (!digest) return Failed(name, digest.error(), file.required);
   // An optional file that the server has must be listed and match, or it is a foreign file.
-  const Sha256Digest* const listed = ListedDigest(*release_, Utf16ToUtf8(name));
+  const Sha256Digest* const listed = ListedDigest(release_->files, Utf16ToUtf8(name));
   if (listed == nullptr) {
     return Failed(name, InstallerError(u"Die Datei fehlt in der Dateiliste."), true);
   }
@@ -223,6 +243,36 @@ InstallationRun::Step InstallationRun::Stage(int index, const InstallFile& file)
   return Step::Done;
 }
 
+bool InstallationRun::IsCurrent(const InstallFile& file, const Path& path) {
+  const Sha256Digest* const listed = ListedDigest(release_->files, Utf16ToUtf8(file.name));
+  std::unique_ptr<File> held = listed ? files_.OpenUnwritable(path) : nullptr;
+  if (!held || !HasDigest(crypto_, *held, *listed)) return false;
+  if (file.name == kProgramFile) {
+    // Nobody has written it since it was opened, so the stamp is of the bytes just read.
+    programStamp_ = files_.StampOf(path);
+    programHold_ = std::move(held);
+  }
+  return true;
+}
+
+InstallationRun::Step InstallationRun::StageRecord() {
+  const std::string* const bytes[] = {&release_->text, &release_->signature};
+  for (int i = 0; i < 2; ++i) {
+    const std::u16string_view name = kReleaseRecord[i].name;
+    Result<std::unique_ptr<StagingFile>> staging = StagingFile::Create(files_, crypto_, folder_);
+    Status written =
+        staging ? (*staging)->Write(bytes[i]->data(), bytes[i]->size()) : Status(staging.error());
+    if (written) {
+      if (const Result<Sha256Digest> complete = (*staging)->Complete(); !complete) {
+        written = complete.error();
+      }
+    }
+    if (!written) return Failed(name, written.error(), true);
+    staged_.push_back({kReleaseRecord[i], std::move(*staging)});
+  }
+  return Step::Done;
+}
+
 InstallationRun::Step InstallationRun::Failed(std::u16string_view name, const InstallerError& error,
                                               bool failsRun) {
   if (cancel_.Cancelled()) return Step::RunCancelled;
@@ -232,6 +282,7 @@ InstallationRun::Step InstallationRun::Failed(std::u16string_view name, const In
 }
 
 Result<bool> InstallationRun::Install() {
+  if (staged_.empty()) return true;  // the folder holds the release already
   std::vector<Path> installed;
   std::vector<Replacement> replacements;
   for (const Staged& staged : staged_) {
@@ -318,7 +369,7 @@ bool InstallationRun::ProductIsGenuine() {
 
 std::optional<std::u16string_view> InstallationRun::ProgramFault() {
   const std::u16string name(kProgramFile);
-  if (!release_ || ListedDigest(*release_, Utf16ToUtf8(name)) == nullptr) {
+  if (!release_ || ListedDigest(release_->files, Utf16ToUtf8(name)) == nullptr) {
     return u"keine geprüfte Dateiliste, das Programm wird nicht gestartet";
   }
   const std::optional<FileStamp> stamp = files_.StampOf(folder_ + name);

@@ -17,6 +17,7 @@
 #include "core/net/cancel_token.h"
 #include "core/trust/checksum_list.h"
 #include "core/trust/crypto.h"
+#include "core/trust/release_list.h"
 
 namespace vi {
 
@@ -69,11 +70,17 @@ class InstallationRun {
   Result<Ending> Transfer();
   Step FetchReleaseList();
   Result<std::string> FetchSmallFile(std::u16string_view name, std::size_t limit);
-  // What the files to fetch start at in all their bytes, and their total, from the sizes the
-  // server tells; no total when it tells none for a required file.
+  // Which files the folder holds as the list has them already; what the files to fetch start at
+  // in all their bytes, and their total, from the sizes the server tells; no total when it tells
+  // none for a required file.
   void MeasureDownload();
   Step StageAll();
   Step Stage(int index, const InstallFile& file);
+  // True when the folder holds the file as the list has it; the product's program is then held
+  // unwritten until it is started.
+  bool IsCurrent(const InstallFile& file, const Path& path);
+  // Stages the verified list and its signature as the installed release's record.
+  Step StageRecord();
   // Cancelled when the cancel token is set; otherwise logs the failure of the file, which fails
   // the run when `failsRun`.
   Step Failed(std::u16string_view name, const InstallerError& error, bool failsRun);
@@ -105,9 +112,12 @@ class InstallationRun {
   Crypto& crypto_;
   const CancelToken& cancel_;
   Path folder_;
-  std::optional<ChecksumList> release_;
+  std::optional<ReleaseList> release_;
+  // The folder's record is the server's list and signature already.
+  bool recordCurrent_ = false;
   std::vector<Staged> staged_;
   std::int64_t startsAt_[std::size(kInstallFiles)] = {};  // of each file, in the list's order
+  bool current_[std::size(kInstallFiles)] = {};           // installed already as the list has it
   std::optional<std::int64_t> total_;
   // The product's program as it was when its digest matched the list, and held open so.
   std::optional<FileStamp> programStamp_;

@@ -38,6 +38,11 @@ enum class Text {
   InterruptedPutBack,
   InterruptedCompleted,
   FolderTooLong,
+  // Why the server's release is refused; "%" stands for the names and versions that follow.
+  ListWithoutHeader,
+  ListForeign,
+  ListExpired,
+  ListOlder,
   // Why the session may not end now.
   ReplacingFiles,
   // The installer window's names for screen readers, and the progress of a run: "connecting to
