@@ -45,11 +45,35 @@ FtpRemoteFiles::FtpRemoteFiles(Network& network, FtpOptions options, RetryHook o
       policy_(policy) {}
 
 Status FtpRemoteFiles::Connect(const ServerSettings& server) {
-  endpoint_ = {Utf8ToUtf16(server.host), server.port, Utf8ToUtf16(server.user),
-               Utf8ToUtf16(server.password)};
+  FtpEndpoint endpoint{Utf8ToUtf16(server.host), server.port, Utf8ToUtf16(server.user),
+                       Utf8ToUtf16(server.password)};
+  servers_.assign(1, endpoint);
+  for (const HostPort& mirror : server.mirrors) {
+    endpoint.host = Utf8ToUtf16(mirror.host);
+    endpoint.port = mirror.port;
+    servers_.push_back(endpoint);
+  }
+  current_ = 0;
   directory_.reset();
   binary_ = false;
-  return client_.Connect(endpoint_);
+  Status connected = client_.Connect(servers_[0]);
+  for (int tried = 1; !connected && NextServer(u"", tried); ++tried) {
+    connected = client_.Connect(servers_[current_]);
+  }
+  return connected;
+}
+
+bool FtpRemoteFiles::NextServer(std::u16string_view name, int tried) {
+  if (static_cast<std::size_t>(tried) >= servers_.size()) return false;
+  if (cancel_ != nullptr && cancel_->Cancelled()) return false;
+  client_.Disconnect();
+  current_ = (current_ + 1) % servers_.size();
+  const FtpEndpoint& server = servers_[current_];
+  if (onRetry_) {
+    onRetry_({std::u16string(name), 1, RetryPolicy::kAttempts, FtpFault::Permanent, 0,
+              server.host + u':' + Decimal(server.port)});
+  }
+  return true;
 }
 
 Status FtpRemoteFiles::ChangeDir(const std::u16string& path) {
@@ -85,7 +109,7 @@ Status FtpRemoteFiles::Retrieve(const std::u16string& remotePath, ByteSink& sink
 }
 
 Status FtpRemoteFiles::Reconnect() {
-  if (Status connected = client_.Connect(endpoint_); !connected) return connected;
+  if (Status connected = client_.Connect(servers_[current_]); !connected) return connected;
   if (directory_) {
     if (Status changed = client_.ChangeDir(*directory_); !changed) return changed;
   }

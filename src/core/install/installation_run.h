@@ -69,6 +69,9 @@ class InstallationRun {
   Result<Ending> Transfer();
   Step FetchReleaseList();
   Result<std::string> FetchSmallFile(std::u16string_view name, std::size_t limit);
+  // Runs `fetch` on the server in use, then on the next ones in turn, until it succeeds or every
+  // server has had it once.
+  Status FromAnyServer(std::u16string_view name, FunctionRef<Status()> fetch);
   Step StageAll();
   Step Stage(int index, const InstallFile& file);
   // Cancelled when the cancel token is set; otherwise logs the failure of the file, which fails

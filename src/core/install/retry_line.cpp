@@ -22,7 +22,11 @@ std::u16string Reason(Language language, const RetryNotice& notice) {
 }  // namespace
 
 std::u16string RetryLine(const RetryNotice& notice, Language language) {
-  return u"> " + notice.name + u": " + std::u16string(TextOf(language, Text::Retry)) + u" " +
+  const std::u16string head = notice.name.empty() ? u"> " : u"> " + notice.name + u": ";
+  if (!notice.server.empty()) {
+    return head + std::u16string(TextOf(language, Text::NextServer)) + u" " + notice.server;
+  }
+  return head + std::u16string(TextOf(language, Text::Retry)) + u" " +
          Decimal(notice.attempt) + u"/" + Decimal(notice.attempts) + u" (" +
          Reason(language, notice) + u")";
 }

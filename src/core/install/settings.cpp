@@ -66,19 +66,6 @@ bool HasControlCharacters(const Entry& entry) {
   return entry.value.find_first_of(std::string_view("\r\n\0", 3)) != std::string::npos;
 }
 
-Result<std::uint16_t> ParsePort(const Entry& entry) {
-  unsigned long port = 0;
-  bool valid = !entry.value.empty() && entry.value.size() <= 5;
-  for (char c : entry.value) {
-    valid = valid && c >= '0' && c <= '9';
-    port = port * 10 + static_cast<unsigned long>(c - '0');
-  }
-  if (!valid || port == 0 || port > 65535) {
-    return Refuse(EntryName(entry.section, entry.key) + u" ist keine Portnummer von 1 bis 65535.");
-  }
-  return static_cast<std::uint16_t>(port);
-}
-
 Result<P256PublicKey> ParsePublicKey(const Entry& entry) {
   const std::optional<std::string> der = DecodeBase64(entry.value);
   if (!der) return Refuse(EntryName(entry.section, entry.key) + u" ist kein Base64-Text.");
@@ -91,19 +78,33 @@ Result<InstallerSettings> SettingsOf(const std::vector<Entry>& entries) {
   InstallerSettings settings;
   std::optional<std::string> host, user, password;
   std::optional<P256PublicKey> key;
+  bool proxyNamed = false;
   for (const Entry& entry : entries) {
-    if (HasControlCharacters(entry)) {
-      return Refuse(EntryName(entry.section, entry.key) +
-                    u" enthält ein unzulässiges Steuerzeichen.");
-    }
+    const std::u16string name = EntryName(entry.section, entry.key);
+    if (HasControlCharacters(entry)) return Refuse(name + u" enthält ein unzulässiges Steuerzeichen.");
     if (entry.section == "Server") {
       if (entry.key == "FtpHost") host = entry.value;
       if (entry.key == "FtpUser") user = entry.value;
       if (entry.key == "FtpPassword") password = entry.value;
       if (entry.key == "FtpPort") {
-        const Result<std::uint16_t> port = ParsePort(entry);
-        if (!port) return port.error();
+        const std::optional<std::uint16_t> port = PortNumber(entry.value);
+        if (!port) return Refuse(name + u" ist keine Portnummer von 1 bis 65535.");
         settings.server.port = *port;
+      }
+      if (entry.key == "FtpMirrors") {
+        Result<std::vector<HostPort>> mirrors = ParseHostList(entry.value, 21);
+        if (!mirrors) return Refuse(name + u": " + mirrors.error().message());
+        settings.server.mirrors = std::move(*mirrors);
+      }
+    } else if (entry.section == "Proxy") {
+      if (!settings.proxy) settings.proxy.emplace();
+      if (entry.key == "User") settings.proxy->user = entry.value;
+      if (entry.key == "Password") settings.proxy->password = entry.value;
+      if (entry.key == "Address") {
+        Result<HostPort> address = ParseProxyAddress(entry.value);
+        if (!address) return Refuse(name + u": " + address.error().message());
+        settings.proxy->address = std::move(*address);
+        proxyNamed = true;
       }
     } else if (entry.section == "Trust" && entry.key == "PublicKey") {
       const Result<P256PublicKey> parsed = ParsePublicKey(entry);
@@ -115,6 +116,8 @@ Result<InstallerSettings> SettingsOf(const std::vector<Entry>& entries) {
   if (!user || user->empty()) user = std::string(kDefaultFtpUser);
   if (!password) return Refuse(u"[Server] FtpPassword fehlt.");
   if (!key) return Refuse(u"[Trust] PublicKey fehlt.");
+  // A [Proxy] section without an address names no proxy.
+  if (!proxyNamed) settings.proxy.reset();
   settings.server.host = std::move(*host);
   settings.server.user = std::move(*user);
   settings.server.password = std::move(*password);
@@ -141,7 +144,9 @@ Result<InstallerSettings> LoadSettings(FileSystem& files, const Path& besideProg
       Result<std::vector<Entry>> beside = ReadEntries(text);
       if (!beside) return beside.error();
       for (Entry& entry : *beside) {
-        if (entry.section == "Server") entries->push_back(std::move(entry));
+        if (entry.section == "Server" || entry.section == "Proxy") {
+          entries->push_back(std::move(entry));
+        }
       }
       break;
     }

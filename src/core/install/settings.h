@@ -7,6 +7,11 @@
 //   FtpPort=21                (optional, 21 when missing)
 //   FtpUser=files
 //   FtpPassword=...
+//   FtpMirrors=host[:port];... (optional: further servers with the same login, tried in order)
+//   [Proxy]                   (optional: the HTTP proxy, unless the command line names one)
+//   Address=host:port         (or DIRECT)
+//   User=...
+//   Password=...
 //   [Trust]
 //   PublicKey=<base64 of the DER SubjectPublicKeyInfo of a P-256 key>
 
@@ -14,8 +19,10 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/fs/file_system.h"
+#include "core/net/http_proxy.h"
 #include "core/trust/crypto.h"
 
 namespace vi {
@@ -25,10 +32,12 @@ struct ServerSettings {
   std::uint16_t port = 21;
   std::string user;
   std::string password;  // never shown, logged or put into a message
+  std::vector<HostPort> mirrors = {};
 };
 
 struct InstallerSettings {
   ServerSettings server;
+  std::optional<ProxySettings> proxy;
   // The key whose signature the release's file list must carry.
   P256PublicKey vendorKey;
 };
@@ -40,7 +49,7 @@ inline constexpr std::string_view kDefaultFtpUser = "files";
 // that is missing or unusable; the message never holds a value.
 Result<InstallerSettings> ParseSettings(std::string_view text);
 
-// The settings built into the program, with the [Server] entries of the settings file beside
+// The settings built into the program, with the [Server] and [Proxy] entries of the file beside
 // it when there is one; every other entry of that file is ignored, so whoever can put a file
 // beside the program cannot change whose signature is trusted. Fails when there are no built-in
 // settings or the result is unusable.

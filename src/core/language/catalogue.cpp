@@ -37,6 +37,7 @@ constexpr Entry kCatalogue[] = {
     {Text::ConnectionLost, u"Verbindung unterbrochen", u"connexion perdue", u"connection lost"},
     {Text::TimedOut, u"Zeitüberschreitung", u"délai dépassé", u"time-out"},
     {Text::ServerReply, u"Serverantwort", u"réponse du serveur", u"server reply"},
+    {Text::NextServer, u"nächster Server", u"serveur suivant", u"next server"},
     {Text::InterruptedPutBack, u"> Eine unterbrochene Installation wurde zurückgenommen.",
      u"> Une installation interrompue a été annulée.",
      u"> An interrupted installation was put back."},
@@ -47,6 +48,9 @@ constexpr Entry kCatalogue[] = {
      u"Le chemin du dossier cible est trop long.", u"The target folder's path is too long."},
     {Text::ReplacingFiles, u"Veltrano wird gerade installiert.",
      u"Veltrano est en cours d'installation.", u"Veltrano is being installed."},
+    {Text::ProxyLogin, u"Anmeldung am Proxy", u"Connexion au proxy", u"Proxy sign-in"},
+    {Text::ProxyUser, u"Benutzername:", u"Nom d'utilisateur :", u"User name:"},
+    {Text::ProxyPassword, u"Kennwort:", u"Mot de passe :", u"Password:"},
     {Text::NoCaption, u"&Nein", u"Non", u"No"},
     {Text::CommandLineHelp,
      u"VeltranoInst [Schalter]\n\n"

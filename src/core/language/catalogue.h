@@ -33,6 +33,7 @@ enum class Text {
   ConnectionLost,
   TimedOut,
   ServerReply,  // followed by the reply code
+  NextServer,   // followed by the server's address
   // Before a run: what an interrupted installation left was put in order; the folder's path
   // leaves no room for the installation's names.
   InterruptedPutBack,
@@ -40,6 +41,10 @@ enum class Text {
   FolderTooLong,
   // Why the session may not end now.
   ReplacingFiles,
+  // The question for the proxy's credentials: its caption and the two fields' labels.
+  ProxyLogin,
+  ProxyUser,
+  ProxyPassword,
   // The ask dialog's No button.
   NoCaption,
   // The command line's help and the start of its message about a bad switch.

@@ -1,0 +1,164 @@
+#include "core/net/http_proxy.h"
+
+#include "core/net/network_error.h"
+#include "core/text/convert.h"
+#include "core/trust/base64.h"
+
+namespace vi {
+namespace {
+
+// A proxy's answer to CONNECT has a short head; more is no proxy speaking.
+constexpr std::size_t kMaxAnswerHead = 8192;
+constexpr std::uint16_t kDefaultProxyPort = 80;
+
+// A connection through the proxy, named by the host it leads to.
+class Tunnel : public TcpConnection {
+ public:
+  Tunnel(std::unique_ptr<TcpConnection> link, std::string_view host)
+      : link_(std::move(link)), host_(host) {}
+  Status SendAll(std::string_view bytes, milliseconds idle) override {
+    return link_->SendAll(bytes, idle);
+  }
+  Result<std::size_t> Receive(char* buffer, std::size_t capacity, milliseconds idle) override {
+    return link_->Receive(buffer, capacity, idle);
+  }
+  std::string PeerAddress() const override { return host_; }
+
+ private:
+  std::unique_ptr<TcpConnection> link_;
+  std::string host_;
+};
+
+char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool Matches(std::string_view pattern, std::string_view text) {
+  if (pattern.empty()) return text.empty();
+  if (pattern.front() == '*') {
+    for (std::size_t skip = 0; skip <= text.size(); ++skip) {
+      if (Matches(pattern.substr(1), text.substr(skip))) return true;
+    }
+    return false;
+  }
+  return !text.empty() && Lower(pattern.front()) == Lower(text.front()) &&
+         Matches(pattern.substr(1), text.substr(1));
+}
+
+// Calls `each` with every entry of a list separated by ";", blanks around it dropped, until it
+// returns true.
+template <typename Each>
+bool AnyEntry(std::string_view list, Each each) {
+  while (!list.empty()) {
+    const std::size_t end = std::min(list.find(';'), list.size());
+    std::string_view entry = list.substr(0, end);
+    while (entry.starts_with(' ')) entry.remove_prefix(1);
+    while (entry.ends_with(' ')) entry.remove_suffix(1);
+    if (!entry.empty() && each(entry)) return true;
+    list.remove_prefix(std::min(end + 1, list.size()));
+  }
+  return false;
+}
+
+}  // namespace
+
+ProxyNetwork::ProxyNetwork(Network& direct, ProxySettings proxy, const ProxyLogin* login)
+    : direct_(direct), proxy_(std::move(proxy)), login_(login) {}
+
+Result<std::unique_ptr<TcpConnection>> ProxyNetwork::Connect(std::string_view host,
+                                                             std::uint16_t port,
+                                                             milliseconds timeout,
+                                                             const CancelToken* cancel) {
+  if (proxy_.address.host.empty() || BypassesProxy(proxy_.bypass, host)) {
+    return direct_.Connect(host, port, timeout, cancel);
+  }
+  const std::u16string name = u"Proxy " + Utf8ToUtf16(Joined(proxy_.address)) + u": ";
+  for (;;) {
+    Result<std::unique_ptr<TcpConnection>> link =
+        direct_.Connect(proxy_.address.host, proxy_.address.port, timeout, cancel);
+    if (!link) {
+      return InstallerError(name + link.error().message(),
+                            link.error().netFailure().value_or(NetFailure::System));
+    }
+    std::u16string answer;
+    const Result<int> status =
+        Handshake(**link, Joined({std::string(host), port}), timeout, answer);
+    if (!status) return status.error();
+    if (*status / 100 == 2) return std::make_unique<Tunnel>(std::move(*link), host);
+    // Any refusal but a want of credentials may pass, or another server may be reachable. Some
+    // proxies refuse wrong credentials with 401.
+    if (*status != 407 && *status != 401) return InstallerError(name + answer, NetFailure::Refused);
+    const bool given = !proxy_.user.empty() && !authenticate_;
+    authenticate_ = true;
+    if (given) continue;
+    if (login_ == nullptr) return InstallerError(name + answer);
+    if (!(*login_)(name + answer, proxy_.user, proxy_.password)) return NetworkError::Cancelled();
+  }
+}
+
+// Asks for the tunnel and reads the head of the answer byte by byte, so that nothing of what
+// the server sends through the tunnel is taken. The status code, with the status line.
+Result<int> ProxyNetwork::Handshake(TcpConnection& link, const std::string& target,
+                                    milliseconds timeout, std::u16string& answer) {
+  std::string request = "CONNECT " + target + " HTTP/1.1\r\nHost: " + target + "\r\n";
+  if (authenticate_) {
+    request += "Proxy-Authorization: Basic " +
+               EncodeBase64(proxy_.user + ':' + proxy_.password) + "\r\n";
+  }
+  request += "\r\n";
+  if (Status sent = link.SendAll(request, timeout); !sent) return std::move(sent).error();
+  std::string head;
+  while (!head.ends_with("\r\n\r\n") && !head.ends_with("\n\n")) {
+    char c = 0;
+    const Result<std::size_t> got = head.size() < kMaxAnswerHead
+                                        ? link.Receive(&c, 1, timeout)
+                                        : Result<std::size_t>(std::size_t{0});
+    if (!got) return got.error();
+    if (*got == 0) break;
+    head += c;
+  }
+  const std::string_view line = std::string_view(head).substr(0, head.find_first_of("\r\n"));
+  answer = Utf8ToUtf16(line);
+  // "HTTP/1.1 200 Connection established"
+  const bool valid = head.starts_with("HTTP/") && line.size() >= 12 && line[8] == ' ' &&
+                     (head.ends_with("\n\n") || head.ends_with("\r\n\r\n"));
+  int code = 0;
+  for (std::size_t i = 9; valid && i < 12; ++i) {
+    code = line[i] >= '0' && line[i] <= '9' ? code * 10 + (line[i] - '0') : -1000;
+  }
+  if (!valid || code < 100) {
+    return InstallerError(u"Unverständliche Antwort des Proxys: \"" + answer + u"\"",
+                          NetFailure::Reset);
+  }
+  return code;
+}
+
+bool BypassesProxy(std::string_view overrides, std::string_view host) {
+  return AnyEntry(overrides, [&](std::string_view pattern) {
+    if (pattern == "<local>") return host.find('.') == std::string_view::npos;
+    return Matches(pattern, host);
+  });
+}
+
+std::optional<HostPort> FtpProxyOf(std::string_view proxyServer) {
+  std::string_view chosen = proxyServer;
+  if (proxyServer.find('=') != std::string_view::npos) {
+    chosen = {};
+    for (const std::string_view scheme : {"ftp=", "http=", "https="}) {
+      AnyEntry(proxyServer, [&](std::string_view entry) {
+        if (!entry.starts_with(scheme)) return false;
+        chosen = entry.substr(scheme.size());
+        return true;
+      });
+      if (!chosen.empty()) break;
+    }
+  }
+  Result<HostPort> address = ParseHostPort(chosen, kDefaultProxyPort);
+  if (!address) return std::nullopt;
+  return std::move(*address);
+}
+
+Result<HostPort> ParseProxyAddress(std::string_view text) {
+  if (text.size() == 6 && Matches(text, "direct")) return HostPort{};
+  return ParseHostPort(text, kDefaultProxyPort);
+}
+
+}  // namespace vi

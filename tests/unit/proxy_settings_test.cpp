@@ -1,0 +1,181 @@
+// Where the proxy and the mirror servers come from: the parsers of their forms, the choice of
+// the proxy, the base64 of Basic credentials.
+
+#include <gtest/gtest.h>
+
+#include "core/net/http_proxy.h"
+#include "core/session/command_line.h"
+#include "core/session/proxy_choice.h"
+#include "core/text/convert.h"
+#include "core/trust/base64.h"
+#include "unit/support/results.h"
+
+namespace vi {
+namespace {
+
+TEST(HostPortForms, AreReadOrRefusedWithTheirReason) {
+  struct Case {
+    const char* text;
+    HostPort expected;          // no host: refused
+    const char16_t* reasonPart;  // for a refusal
+  };
+  const Case cases[] = {
+      {"ftp.example.com", {"ftp.example.com", 21}, nullptr},
+      {" mirror.example.com:2121 ", {"mirror.example.com", 2121}, nullptr},
+      {"10.0.0.7:65535", {"10.0.0.7", 65535}, nullptr},
+      {"host:1", {"host", 1}, nullptr},
+      {"host:0", {}, u"Keine Portnummer von 1 bis 65535: \"host:0\""},
+      {"host:65536", {}, u"Portnummer"},
+      {"host:99999999", {}, u"Portnummer"},
+      {"host:", {}, u"Portnummer"},
+      {"host:21x", {}, u"Portnummer"},
+      {":21", {}, u"Keine Adresse der Form Rechner:Port: \":21\""},
+      {"", {}, u"Keine Adresse"},
+      {"two words:21", {}, u"Keine Adresse"},
+      {"[::1]:21", {}, u"IPv6-Adressen werden nicht unterstützt: \"[::1]:21\""},
+      {"::1", {}, u"IPv6"},
+      {"fe80::1:21", {}, u"IPv6"},
+  };
+  for (const Case& c : cases) {
+    const Result<HostPort> parsed = ParseHostPort(c.text, 21);
+    if (c.expected.host.empty()) {
+      EXPECT_FALSE(parsed) << c.text;
+      if (!parsed) {
+        EXPECT_NE(parsed.error().message().find(c.reasonPart), std::u16string::npos)
+            << c.text << ": " << Utf16ToUtf8(parsed.error().message());
+      }
+    } else {
+      EXPECT_EQ(ValueOf(ParseHostPort(c.text, 21)), c.expected) << c.text;
+    }
+  }
+}
+
+TEST(FtpMirrorLists, SkipEmptyEntriesAndRefuseABadOne) {
+  using List = std::vector<HostPort>;
+  EXPECT_EQ(ValueOf(ParseHostList("a.example;b.example:2121", 21)),
+            (List{{"a.example", 21}, {"b.example", 2121}}));
+  EXPECT_EQ(ValueOf(ParseHostList(" ; a.example ;;b.example; ", 21)),
+            (List{{"a.example", 21}, {"b.example", 21}}));
+  EXPECT_EQ(ValueOf(ParseHostList("", 21)), List{});
+  EXPECT_NE(FailureOf(ParseHostList("a.example;b.example:70000", 21)).find(u"b.example:70000"),
+            std::u16string::npos);
+  EXPECT_NE(FailureOf(ParseHostList("a.example;[2001:db8::1]", 21)).find(u"IPv6"),
+            std::u16string::npos);
+}
+
+TEST(ProxyServerValues, GiveTheProxyForFtp) {
+  struct Case {
+    const char* value;
+    std::optional<HostPort> expected;
+  };
+  const Case cases[] = {
+      {"proxy.corp:8080", HostPort{"proxy.corp", 8080}},
+      {"proxy.corp", HostPort{"proxy.corp", 80}},
+      {"ftp=ftpproxy:2121;http=web:8080", HostPort{"ftpproxy", 2121}},
+      {"http=web:8080;ftp=ftpproxy:2121", HostPort{"ftpproxy", 2121}},
+      {"http=web:8080;https=secure:8443", HostPort{"web", 8080}},
+      {"https=secure:8443;socks=s:1080", HostPort{"secure", 8443}},
+      {" http=web:3128 ; ", HostPort{"web", 3128}},
+      {"socks=s:1080", std::nullopt},
+      {"", std::nullopt},
+      {"ftp=", std::nullopt},
+      {"proxy.corp:0", std::nullopt},
+      {"[::1]:8080", std::nullopt},
+  };
+  for (const Case& c : cases) EXPECT_EQ(FtpProxyOf(c.value), c.expected) << c.value;
+}
+
+TEST(ProxyOverridePatterns, NameTheHostsReachedDirectly) {
+  struct Case {
+    const char* overrides;
+    const char* host;
+    bool bypassed;
+  };
+  const Case cases[] = {
+      {"<local>", "fileserver", true},
+      {"<local>", "ftp.example.com", false},
+      {"<local>", "127.0.0.1", false},
+      {"*.example.com", "ftp.example.com", true},
+      {"*.example.com", "FTP.Example.COM", true},
+      {"*.example.com", "example.com", false},
+      {"*.example.com", "ftp.example.com.evil", false},
+      {"10.*", "10.1.2.3", true},
+      {"10.*", "110.1.2.3", false},
+      {"intranet;*.corp; <local> ", "a.corp", true},
+      {"intranet;*.corp", "intranet", true},
+      {"intranet;*.corp", "intranet2", false},
+      {"ftp.*.com", "ftp.example.com", true},
+      {"*", "anything.at.all", true},
+      {"", "fileserver", false},
+      {";;", "fileserver", false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(BypassesProxy(c.overrides, c.host), c.bypassed) << c.overrides << " / " << c.host;
+  }
+}
+
+TEST(ProxySwitch, TakesAnAddressOrDirect) {
+  struct Case {
+    const char16_t* arguments;
+    bool accepted;
+  };
+  const Case cases[] = {
+      {u"/PROXY=proxy.corp:8080", true}, {u"/proxy=DIRECT", true},
+      {u"-PROXY=direct", true},          {u"/PROXY=proxy.corp", true},
+      {u"/PROXY=", false},               {u"/PROXY", false},
+      {u"/PROXY=proxy:0", false},        {u"/PROXY=[::1]:8080", false},
+      {u"/PROXYUSER=", false},           {u"/PROXYPASSWORD", false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(!ParseCommandLine(c.arguments).rejected, c.accepted) << Utf16ToUtf8(c.arguments);
+  }
+  const CommandLine options =
+      ParseCommandLine(u"/PROXYUSER=anna /PROXY=\"p.corp:3128\" /PROXYPASSWORD=\"s3 cret\"");
+  EXPECT_EQ(options.proxy, u"p.corp:3128");
+  EXPECT_EQ(options.proxyUser, u"anna");
+  EXPECT_EQ(options.proxyPassword, u"s3 cret");
+}
+
+TEST(ProxyChoice, TakesTheFirstThatNamesOne) {
+  const ProxySettings configured{{"configured", 3128}, "cu", "cp", {}};
+  const InternetSettings user{true, "http=users:8080", "<local>"};
+  const auto choose = [&](std::u16string_view arguments,
+                          const std::optional<ProxySettings>& fromSettings,
+                          const InternetSettings& internet) {
+    return ChooseProxy(ParseCommandLine(arguments), fromSettings, internet);
+  };
+
+  const ProxySettings given = choose(u"/PROXY=cmd:1 /PROXYUSER=u /PROXYPASSWORD=p", configured, user);
+  EXPECT_EQ(given.address, (HostPort{"cmd", 1}));
+  EXPECT_EQ(given.user, "u");
+  EXPECT_EQ(given.password, "p");
+  EXPECT_TRUE(choose(u"/PROXY=DIRECT", configured, user).address.host.empty());
+  EXPECT_EQ(choose(u"", configured, user).address, configured.address);
+  EXPECT_EQ(choose(u"", configured, user).password, "cp");
+  // A [Proxy] section that says DIRECT keeps the user's proxy away too.
+  EXPECT_TRUE(choose(u"", ProxySettings{}, user).address.host.empty());
+  const ProxySettings users = choose(u"", std::nullopt, user);
+  EXPECT_EQ(users.address, (HostPort{"users", 8080}));
+  EXPECT_EQ(users.bypass, "<local>");
+  EXPECT_TRUE(
+      choose(u"", std::nullopt, {false, "users:8080", ""}).address.host.empty());
+  EXPECT_TRUE(choose(u"", std::nullopt, {true, "socks=s:1080", ""}).address.host.empty());
+}
+
+TEST(Base64Encoding, IsTheCanonicalText) {
+  // RFC 4648, section 10.
+  const std::pair<const char*, const char*> vectors[] = {
+      {"", ""},         {"f", "Zg=="},         {"fo", "Zm8="},         {"foo", "Zm9v"},
+      {"foob", "Zm9vYg=="}, {"fooba", "Zm9vYmE="}, {"foobar", "Zm9vYmFy"},
+  };
+  for (const auto& [bytes, text] : vectors) EXPECT_EQ(EncodeBase64(bytes), text) << bytes;
+  const std::string all = [] {
+    std::string bytes;
+    for (int b = 0; b < 256; ++b) bytes.push_back(static_cast<char>(b));
+    return bytes;
+  }();
+  EXPECT_EQ(DecodeBase64(EncodeBase64(all)), all);
+}
+
+}  // namespace
+}  // namespace vi
