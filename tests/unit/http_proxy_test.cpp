@@ -22,7 +22,8 @@ namespace {
 // A proxy that answers each connection with the next of its answers, a few bytes at a time.
 class ScriptedProxy : public Network {
  public:
-  explicit ScriptedProxy(std::vector<std::string> answers) : answers_(answers.begin(), answers.end()) {}
+  explicit ScriptedProxy(std::vector<std::string> answers)
+      : answers_(answers.begin(), answers.end()) {}
 
   Result<std::unique_ptr<TcpConnection>> Connect(std::string_view host, std::uint16_t port,
                                                  milliseconds, const CancelToken*) override {
@@ -107,7 +108,8 @@ TEST(ProxyTunnel, AnswersA407WithTheCredentialsAndSendsThemWithEveryLaterTunnel)
 }
 
 TEST(ProxyTunnel, RefusedOrMissingCredentialsFailWithTheProxysAnswerUnattended) {
-  for (const ProxySettings& proxySettings : {kProxy, ProxySettings{{"proxy.test", 3128}, {}, {}, {}}}) {
+  for (const ProxySettings& proxySettings :
+       {kProxy, ProxySettings{{"proxy.test", 3128}, {}, {}, {}}}) {
     ScriptedProxy proxy({kWanted, "HTTP/1.0 401 Unauthorized\r\n\r\n"});
     ProxyNetwork network(proxy, proxySettings, nullptr);
     const Result<std::unique_ptr<TcpConnection>> tunnel = Open(network);
@@ -134,7 +136,8 @@ TEST(ProxyTunnel, AsksTheUserWhenTheCredentialsAreRefusedAndStopsWhenTheyDecline
   };
   ProxyNetwork network(proxy, kProxy, &login);
   EXPECT_TRUE(Open(network));
-  ASSERT_EQ(asked, std::vector<std::u16string>{u"Proxy proxy.test:3128: HTTP/1.0 401 Unauthorized"});
+  ASSERT_EQ(asked,
+            std::vector<std::u16string>{u"Proxy proxy.test:3128: HTTP/1.0 401 Unauthorized"});
   EXPECT_NE(proxy.requests[2].find(Authorization("anna:right")), std::string::npos);
   // The proxy asks again later, and the user says no this time.
   const Result<std::unique_ptr<TcpConnection>> declined = Open(network);
@@ -151,8 +154,8 @@ TEST(ProxyTunnel, OtherAnswersFailSoThatTheyMayBeTriedAgain) {
   const Case cases[] = {
       {"HTTP/1.1 502 Bad Gateway\r\nContent-Length: 0\r\n\r\n",
        u"Proxy proxy.test:3128: HTTP/1.1 502 Bad Gateway", NetFailure::Refused},
-      {"HTTP/1.1 500 Unable to connect\n\n", u"Proxy proxy.test:3128: HTTP/1.1 500 Unable to connect",
-       NetFailure::Refused},
+      {"HTTP/1.1 500 Unable to connect\n\n",
+       u"Proxy proxy.test:3128: HTTP/1.1 500 Unable to connect", NetFailure::Refused},
       {"SSH-2.0-OpenSSH\r\n\r\n", u"Unverständliche Antwort des Proxys: \"SSH-2.0-OpenSSH\"",
        NetFailure::Reset},
       {"HTTP/1.1 200 OK\r\n", u"Unverständliche Antwort des Proxys: \"HTTP/1.1 200 OK\"",
@@ -204,7 +207,8 @@ TEST_F(TinyproxyTunnel, FetchesAFileThroughTunnelsForControlAndData) {
   const FtpTestUser user = NewUser();
   user.AddFile("a.bin", "through the proxy");
   ProxyNetwork network(*system, Settings(proxy.user, proxy.password), nullptr);
-  FtpClient client(network, {.connectTimeout = milliseconds(5000), .idleTimeout = milliseconds(5000)});
+  FtpClient client(network,
+                   {.connectTimeout = milliseconds(5000), .idleTimeout = milliseconds(5000)});
   ExpectSuccess(client.Connect(EndpointFor(user)));
   ExpectSuccess(client.SetBinary());
   StringSink sink;
@@ -218,9 +222,11 @@ TEST_F(TinyproxyTunnel, FetchesAFileThroughTunnelsForControlAndData) {
 
 TEST_F(TinyproxyTunnel, WrongCredentialsFailWithTheProxysAnswer) {
   ProxyNetwork network(*system, Settings(proxy.user, "wrong-" + proxy.password), nullptr);
-  FtpClient client(network, {.connectTimeout = milliseconds(5000), .idleTimeout = milliseconds(5000)});
+  FtpClient client(network,
+                   {.connectTimeout = milliseconds(5000), .idleTimeout = milliseconds(5000)});
   const std::u16string message = FailureOf(client.Connect(EndpointFor(NewUser())));
-  EXPECT_NE(message.find(u"Proxy 127.0.0.1:" + Decimal(proxy.port) + u": HTTP/1."), std::u16string::npos)
+  EXPECT_NE(message.find(u"Proxy 127.0.0.1:" + Decimal(proxy.port) + u": HTTP/1."),
+            std::u16string::npos)
       << Utf16ToUtf8(message);
   EXPECT_NE(message.find(u" 401 "), std::u16string::npos) << Utf16ToUtf8(message);
   EXPECT_EQ(message.find(Utf8ToUtf16(proxy.password)), std::u16string::npos);

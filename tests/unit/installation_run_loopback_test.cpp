@@ -330,15 +330,13 @@ TEST_F(InstallationRunLoopback, MirrorsStandInForAServerThatIsDownRefusesLacksOr
     EXPECT_TRUE(folder.Read(name) == NewContent(name)) << name;
   }
   const std::u16string at = u":" + Decimal(port_);
-  EXPECT_EQ(view.log.lines,
-            (Lines{u"> next server 127.0.0.5" + at, u"> next server 127.0.0.3" + at,
-                   u"> to " + Dir(), u"> paneSet.txt: next server 127.0.0.4" + at,
-                   u"> StampSet.exe: next server 127.0.0.1" + at}));
+  EXPECT_EQ(view.log.lines, (Lines{u"> next server 127.0.0.5" + at, u"> next server 127.0.0.3" + at,
+                                   u"> to " + Dir(), u"> paneSet.txt: next server 127.0.0.4" + at,
+                                   u"> StampSet.exe: next server 127.0.0.1" + at}));
   // Each server's log: who sent which file.
-  EXPECT_EQ(Retrieved(missing),
-            (std::vector<std::string>{"SHA256SUMS", "SHA256SUMS.sig", "Veltrano.exe",
-                                      "libeay32.dll", "ssleay32.dll", "runArgs.txt",
-                                      "dialBook.txt", "paneSet.txt"}));
+  EXPECT_EQ(Retrieved(missing), (std::vector<std::string>{
+                                    "SHA256SUMS", "SHA256SUMS.sig", "Veltrano.exe", "libeay32.dll",
+                                    "ssleay32.dll", "runArgs.txt", "dialBook.txt", "paneSet.txt"}));
   EXPECT_EQ(Retrieved(tampering), (std::vector<std::string>{"paneSet.txt", "StampSet.exe"}));
   EXPECT_EQ(Retrieved(main), (std::vector<std::string>{"StampSet.exe", "BlankOut.exe",
                                                        "Sentinel.exe", "Sentinel_uninstall.exe"}));
@@ -403,7 +401,8 @@ class InstallationRunThroughProxy : public InstallationRunLoopback {
     const std::string log = proxy.LogText();
     const std::string request = "CONNECT 127.0.0.3:" + (port ? std::to_string(*port) + " " : "");
     std::size_t count = 0;
-    for (std::size_t at = log.find(request); at != std::string::npos; at = log.find(request, at + 1)) {
+    for (std::size_t at = log.find(request); at != std::string::npos;
+         at = log.find(request, at + 1)) {
       ++count;
     }
     return count;

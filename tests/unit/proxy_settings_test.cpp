@@ -16,7 +16,7 @@ namespace {
 TEST(HostPortForms, AreReadOrRefusedWithTheirReason) {
   struct Case {
     const char* text;
-    HostPort expected;          // no host: refused
+    HostPort expected;           // no host: refused
     const char16_t* reasonPart;  // for a refusal
   };
   const Case cases[] = {
@@ -120,11 +120,10 @@ TEST(ProxySwitch, TakesAnAddressOrDirect) {
     bool accepted;
   };
   const Case cases[] = {
-      {u"/PROXY=proxy.corp:8080", true}, {u"/proxy=DIRECT", true},
-      {u"-PROXY=direct", true},          {u"/PROXY=proxy.corp", true},
-      {u"/PROXY=", false},               {u"/PROXY", false},
-      {u"/PROXY=proxy:0", false},        {u"/PROXY=[::1]:8080", false},
-      {u"/PROXYUSER=", false},           {u"/PROXYPASSWORD", false},
+      {u"/PROXY=proxy.corp:8080", true}, {u"/proxy=DIRECT", true},      {u"-PROXY=direct", true},
+      {u"/PROXY=proxy.corp", true},      {u"/PROXY=", false},           {u"/PROXY", false},
+      {u"/PROXY=proxy:0", false},        {u"/PROXY=[::1]:8080", false}, {u"/PROXYUSER=", false},
+      {u"/PROXYPASSWORD", false},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(!ParseCommandLine(c.arguments).rejected, c.accepted) << Utf16ToUtf8(c.arguments);
@@ -145,7 +144,8 @@ TEST(ProxyChoice, TakesTheFirstThatNamesOne) {
     return ChooseProxy(ParseCommandLine(arguments), fromSettings, internet);
   };
 
-  const ProxySettings given = choose(u"/PROXY=cmd:1 /PROXYUSER=u /PROXYPASSWORD=p", configured, user);
+  const ProxySettings given =
+      choose(u"/PROXY=cmd:1 /PROXYUSER=u /PROXYPASSWORD=p", configured, user);
   EXPECT_EQ(given.address, (HostPort{"cmd", 1}));
   EXPECT_EQ(given.user, "u");
   EXPECT_EQ(given.password, "p");
@@ -157,16 +157,20 @@ TEST(ProxyChoice, TakesTheFirstThatNamesOne) {
   const ProxySettings users = choose(u"", std::nullopt, user);
   EXPECT_EQ(users.address, (HostPort{"users", 8080}));
   EXPECT_EQ(users.bypass, "<local>");
-  EXPECT_TRUE(
-      choose(u"", std::nullopt, {false, "users:8080", ""}).address.host.empty());
+  EXPECT_TRUE(choose(u"", std::nullopt, {false, "users:8080", ""}).address.host.empty());
   EXPECT_TRUE(choose(u"", std::nullopt, {true, "socks=s:1080", ""}).address.host.empty());
 }
 
 TEST(Base64Encoding, IsTheCanonicalText) {
   // RFC 4648, section 10.
   const std::pair<const char*, const char*> vectors[] = {
-      {"", ""},         {"f", "Zg=="},         {"fo", "Zm8="},         {"foo", "Zm9v"},
-      {"foob", "Zm9vYg=="}, {"fooba", "Zm9vYmE="}, {"foobar", "Zm9vYmFy"},
+      {"", ""},
+      {"f", "Zg=="},
+      {"fo", "Zm8="},
+      {"foo", "Zm9v"},
+      {"foob", "Zm9vYg=="},
+      {"fooba", "Zm9vYmE="},
+      {"foobar", "Zm9vYmFy"},
   };
   for (const auto& [bytes, text] : vectors) EXPECT_EQ(EncodeBase64(bytes), text) << bytes;
   const std::string all = [] {

@@ -133,9 +133,11 @@ TEST(Settings, TheFileBesideTheProgramChangesTheServerEntriesAndNothingElse) {
 }
 
 TEST(Settings, ReadsMirrorsAndTheProxy) {
-  const InstallerSettings settings = ValueOf(ParseSettings(Complete(
-      kServer + "FtpMirrors=m1.example; m2.example:2121;\n[Proxy]\nAddress=proxy.corp:3128\n"
-                "User=anna\nPassword=" + kPassword + "\n")));
+  const InstallerSettings settings = ValueOf(ParseSettings(
+      Complete(kServer +
+               "FtpMirrors=m1.example; m2.example:2121;\n[Proxy]\nAddress=proxy.corp:3128\n"
+               "User=anna\nPassword=" +
+               kPassword + "\n")));
   EXPECT_EQ(settings.server.mirrors,
             (std::vector<HostPort>{{"m1.example", 21}, {"m2.example", 2121}}));
   ASSERT_TRUE(settings.proxy);
@@ -150,8 +152,9 @@ TEST(Settings, ReadsMirrorsAndTheProxy) {
   EXPECT_EQ(Refusal(Complete(kServer + "FtpMirrors=a;b:0\n")),
             u"Installationseinstellungen: [Server] FtpMirrors: Keine Portnummer von 1 bis 65535: "
             u"\"b:0\"");
-  EXPECT_NE(Refusal(Complete(kServer) + "[Proxy]\nAddress=[::1]:3128\n").find(u"[Proxy] Address: IPv6"),
-            std::u16string::npos);
+  EXPECT_NE(
+      Refusal(Complete(kServer) + "[Proxy]\nAddress=[::1]:3128\n").find(u"[Proxy] Address: IPv6"),
+      std::u16string::npos);
 }
 
 TEST(Settings, TheFileBesideTheProgramMaySetMirrorsAndTheProxy) {

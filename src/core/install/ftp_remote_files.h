@@ -16,11 +16,11 @@ namespace vi {
 
 // A file about to be tried again, on the same server or on the next one.
 struct RetryNotice {
-  std::u16string name;  // without its folder
-  int attempt;          // the try about to start: 2 for the first retry
-  int attempts;         // of all tries
-  FtpFault reason;      // why the last try failed; never Permanent
-  int replyCode;        // the server's reply behind a ServerBusy, otherwise 0
+  std::u16string name;         // without its folder
+  int attempt;                 // the try about to start: 2 for the first retry
+  int attempts;                // of all tries
+  FtpFault reason;             // why the last try failed; never Permanent
+  int replyCode;               // the server's reply behind a ServerBusy, otherwise 0
   std::u16string server = {};  // "host:port" when the next try goes to this server
 };
 

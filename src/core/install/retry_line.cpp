@@ -26,9 +26,8 @@ std::u16string RetryLine(const RetryNotice& notice, Language language) {
   if (!notice.server.empty()) {
     return head + std::u16string(TextOf(language, Text::NextServer)) + u" " + notice.server;
   }
-  return head + std::u16string(TextOf(language, Text::Retry)) + u" " +
-         Decimal(notice.attempt) + u"/" + Decimal(notice.attempts) + u" (" +
-         Reason(language, notice) + u")";
+  return head + std::u16string(TextOf(language, Text::Retry)) + u" " + Decimal(notice.attempt) +
+         u"/" + Decimal(notice.attempts) + u" (" + Reason(language, notice) + u")";
 }
 
 }  // namespace vi

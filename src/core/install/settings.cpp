@@ -81,7 +81,8 @@ Result<InstallerSettings> SettingsOf(const std::vector<Entry>& entries) {
   bool proxyNamed = false;
   for (const Entry& entry : entries) {
     const std::u16string name = EntryName(entry.section, entry.key);
-    if (HasControlCharacters(entry)) return Refuse(name + u" enthält ein unzulässiges Steuerzeichen.");
+    if (HasControlCharacters(entry))
+      return Refuse(name + u" enthält ein unzulässiges Steuerzeichen.");
     if (entry.section == "Server") {
       if (entry.key == "FtpHost") host = entry.value;
       if (entry.key == "FtpUser") user = entry.value;

@@ -51,6 +51,7 @@ constexpr Entry kCatalogue[] = {
     {Text::ProxyLogin, u"Anmeldung am Proxy", u"Connexion au proxy", u"Proxy sign-in"},
     {Text::ProxyUser, u"Benutzername:", u"Nom d'utilisateur :", u"User name:"},
     {Text::ProxyPassword, u"Kennwort:", u"Mot de passe :", u"Password:"},
+    {Text::CancelCaption, u"Abbrechen", u"Annuler", u"Cancel"},
     {Text::NoCaption, u"&Nein", u"Non", u"No"},
     {Text::CommandLineHelp,
      u"VeltranoInst [Schalter]\n\n"

@@ -100,8 +100,8 @@ Result<int> ProxyNetwork::Handshake(TcpConnection& link, const std::string& targ
                                     milliseconds timeout, std::u16string& answer) {
   std::string request = "CONNECT " + target + " HTTP/1.1\r\nHost: " + target + "\r\n";
   if (authenticate_) {
-    request += "Proxy-Authorization: Basic " +
-               EncodeBase64(proxy_.user + ':' + proxy_.password) + "\r\n";
+    request +=
+        "Proxy-Authorization: Basic " + EncodeBase64(proxy_.user + ':' + proxy_.password) + "\r\n";
   }
   request += "\r\n";
   if (Status sent = link.SendAll(request, timeout); !sent) return std::move(sent).error();

@@ -14,7 +14,7 @@
 namespace vi {
 
 struct ProxySettings {
-  HostPort address;      // no host: connections go directly
+  HostPort address;  // no host: connections go directly
   std::string user;
   std::string password;  // never shown, logged or written
   std::string bypass;    // the hosts reached directly, as BypassesProxy reads them

@@ -18,7 +18,8 @@ struct InternetSettings {
 
 // The first that names a proxy: the command line (where /PROXY=DIRECT names none), the
 // installer's settings, the user's Internet settings. No host: connections go directly.
-ProxySettings ChooseProxy(const CommandLine& options, const std::optional<ProxySettings>& configured,
+ProxySettings ChooseProxy(const CommandLine& options,
+                          const std::optional<ProxySettings>& configured,
                           const InternetSettings& user);
 
 }  // namespace vi
