@@ -36,7 +36,7 @@ Result<InstallerSettings> Session::LoadSettings(FileSystem& files) {
   Result<InstallerSettings> settings = LoadInstallerSettings(files);
   if (settings) {
     log_.Conceal(Utf8ToUtf16(settings->server.password));
-    if (settings->proxy) log_.Conceal(Utf8ToUtf16(settings->proxy->password));
+    log_.Conceal(Utf8ToUtf16(settings->proxy.password));
   } else {
     exitCode_ = ExitCode::BadCommandLineOrSettings;
   }

@@ -49,9 +49,7 @@ Result<RunOutcome> InstallationThread::Run() {
   Session& session = form_.RunSession();
   const ProxySettings proxy =
       ChooseProxy(session.Options(), settings_.proxy, ReadInternetSettings());
-  if (!proxy.address.host.empty()) {
-    session.Log().Write(u"Proxy: " + Utf8ToUtf16(Joined(proxy.address)));
-  }
+  if (!proxy.address.empty()) session.Log().Write(u"Proxy: " + Utf8ToUtf16(proxy.address));
   // Declining the question stops the run.
   const ProxyLogin login = [this](std::u16string_view answer, std::string& user,
                                   std::string& password) {

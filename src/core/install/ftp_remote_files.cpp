@@ -45,33 +45,36 @@ FtpRemoteFiles::FtpRemoteFiles(Network& network, FtpOptions options, RetryHook o
       policy_(policy) {}
 
 Status FtpRemoteFiles::Connect(const ServerSettings& server) {
-  FtpEndpoint endpoint{Utf8ToUtf16(server.host), server.port, Utf8ToUtf16(server.user),
-                       Utf8ToUtf16(server.password)};
-  servers_.assign(1, endpoint);
-  for (const HostPort& mirror : server.mirrors) {
-    endpoint.host = Utf8ToUtf16(mirror.host);
-    endpoint.port = mirror.port;
-    servers_.push_back(endpoint);
-  }
+  server_ = server;
+  endpoint_ = {Utf8ToUtf16(server.host), server.port, Utf8ToUtf16(server.user),
+               Utf8ToUtf16(server.password)};
   current_ = 0;
   directory_.reset();
   binary_ = false;
-  Status connected = client_.Connect(servers_[0]);
+  Status connected = client_.Connect(endpoint_);
   for (int tried = 1; !connected && NextServer(u"", tried); ++tried) {
-    connected = client_.Connect(servers_[current_]);
+    connected = client_.Connect(endpoint_);
   }
   return connected;
 }
 
+std::optional<HostPort> FtpRemoteFiles::ServerAt(std::size_t index) const {
+  if (index == 0) return HostPort{server_.host, server_.port};
+  return EntryAt(server_.mirrors, index - 1, 21);
+}
+
 bool FtpRemoteFiles::NextServer(std::u16string_view name, int tried) {
-  if (static_cast<std::size_t>(tried) >= servers_.size()) return false;
-  if (cancel_ != nullptr && cancel_->Cancelled()) return false;
+  if (!ServerAt(static_cast<std::size_t>(tried)) || (cancel_ != nullptr && cancel_->Cancelled())) {
+    return false;
+  }
+  std::optional<HostPort> next = ServerAt(++current_);
+  if (!next) next = ServerAt(current_ = 0);
   client_.Disconnect();
-  current_ = (current_ + 1) % servers_.size();
-  const FtpEndpoint& server = servers_[current_];
+  endpoint_.host = Utf8ToUtf16(next->host);
+  endpoint_.port = next->port;
   if (onRetry_) {
     onRetry_({std::u16string(name), 1, RetryPolicy::kAttempts, FtpFault::Permanent, 0,
-              server.host + u':' + Decimal(server.port)});
+              Utf8ToUtf16(Joined(*next))});
   }
   return true;
 }
@@ -109,7 +112,7 @@ Status FtpRemoteFiles::Retrieve(const std::u16string& remotePath, ByteSink& sink
 }
 
 Status FtpRemoteFiles::Reconnect() {
-  if (Status connected = client_.Connect(servers_[current_]); !connected) return connected;
+  if (Status connected = client_.Connect(endpoint_); !connected) return connected;
   if (directory_) {
     if (Status changed = client_.ChangeDir(*directory_); !changed) return changed;
   }

@@ -7,7 +7,6 @@
 #include <array>
 #include <functional>
 #include <optional>
-#include <vector>
 
 #include "core/ftp/ftp_client.h"
 #include "core/install/remote_files.h"
@@ -50,15 +49,18 @@ class FtpRemoteFiles : public RemoteFiles {
 
  private:
   Status Reconnect();
+  // The server at `index`, counted from 0 as `current_`; nothing past the last.
+  std::optional<HostPort> ServerAt(std::size_t index) const;
   Status Pause(milliseconds length) const;
 
   FtpClient client_;
   const CancelToken* cancel_;
   RetryHook onRetry_;
   RetryPolicy policy_;
-  std::vector<FtpEndpoint> servers_;
-  std::size_t current_ = 0;
+  ServerSettings server_;
+  std::size_t current_ = 0;  // 0 for the host of the settings, then its mirrors
   // What a new session must repeat to be where the lost one was.
+  FtpEndpoint endpoint_;
   std::optional<std::u16string> directory_;
   bool binary_ = false;
 };

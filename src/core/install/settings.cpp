@@ -78,7 +78,6 @@ Result<InstallerSettings> SettingsOf(const std::vector<Entry>& entries) {
   InstallerSettings settings;
   std::optional<std::string> host, user, password;
   std::optional<P256PublicKey> key;
-  bool proxyNamed = false;
   for (const Entry& entry : entries) {
     const std::u16string name = EntryName(entry.section, entry.key);
     if (HasControlCharacters(entry))
@@ -93,19 +92,18 @@ Result<InstallerSettings> SettingsOf(const std::vector<Entry>& entries) {
         settings.server.port = *port;
       }
       if (entry.key == "FtpMirrors") {
-        Result<std::vector<HostPort>> mirrors = ParseHostList(entry.value, 21);
-        if (!mirrors) return Refuse(name + u": " + mirrors.error().message());
-        settings.server.mirrors = std::move(*mirrors);
+        if (Status checked = CheckHostList(entry.value, 21); !checked) {
+          return Refuse(name + u": " + checked.error().message());
+        }
+        settings.server.mirrors = entry.value;
       }
     } else if (entry.section == "Proxy") {
-      if (!settings.proxy) settings.proxy.emplace();
-      if (entry.key == "User") settings.proxy->user = entry.value;
-      if (entry.key == "Password") settings.proxy->password = entry.value;
+      if (entry.key == "User") settings.proxy.user = entry.value;
+      if (entry.key == "Password") settings.proxy.password = entry.value;
       if (entry.key == "Address") {
-        Result<HostPort> address = ParseProxyAddress(entry.value);
+        const Result<HostPort> address = ParseProxyAddress(entry.value);
         if (!address) return Refuse(name + u": " + address.error().message());
-        settings.proxy->address = std::move(*address);
-        proxyNamed = true;
+        settings.proxy.address = entry.value;
       }
     } else if (entry.section == "Trust" && entry.key == "PublicKey") {
       const Result<P256PublicKey> parsed = ParsePublicKey(entry);
@@ -117,8 +115,6 @@ Result<InstallerSettings> SettingsOf(const std::vector<Entry>& entries) {
   if (!user || user->empty()) user = std::string(kDefaultFtpUser);
   if (!password) return Refuse(u"[Server] FtpPassword fehlt.");
   if (!key) return Refuse(u"[Trust] PublicKey fehlt.");
-  // A [Proxy] section without an address names no proxy.
-  if (!proxyNamed) settings.proxy.reset();
   settings.server.host = std::move(*host);
   settings.server.user = std::move(*user);
   settings.server.password = std::move(*password);

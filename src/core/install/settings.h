@@ -19,7 +19,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "core/fs/file_system.h"
 #include "core/net/http_proxy.h"
@@ -32,12 +31,12 @@ struct ServerSettings {
   std::uint16_t port = 21;
   std::string user;
   std::string password;  // never shown, logged or put into a message
-  std::vector<HostPort> mirrors = {};
+  std::string mirrors = {};  // FtpMirrors: "host[:port]" entries separated by ";"
 };
 
 struct InstallerSettings {
   ServerSettings server;
-  std::optional<ProxySettings> proxy;
+  ProxySettings proxy;  // no address when the settings name no proxy
   // The key whose signature the release's file list must carry.
   P256PublicKey vendorKey;
 };

@@ -3,15 +3,6 @@
 #include "core/text/convert.h"
 
 namespace vi {
-namespace {
-
-std::string_view Trimmed(std::string_view text) {
-  const std::size_t first = text.find_first_not_of(" \t");
-  if (first == std::string_view::npos) return {};
-  return text.substr(first, text.find_last_not_of(" \t") - first + 1);
-}
-
-}  // namespace
 
 std::string Joined(const HostPort& address) {
   return address.host + ':' + Utf16ToUtf8(Decimal(address.port));
@@ -29,36 +20,56 @@ std::optional<std::uint16_t> PortNumber(std::string_view text) {
 }
 
 Result<HostPort> ParseHostPort(std::string_view text, std::uint16_t defaultPort) {
-  text = Trimmed(text);
-  const std::u16string quoted = u" \"" + Utf8ToUtf16(text) + u"\"";
+  while (text.starts_with(' ')) text.remove_prefix(1);
+  while (text.ends_with(' ')) text.remove_suffix(1);
+  const std::u16string quoted = u": \"" + Utf8ToUtf16(text) + u"\"";
   const std::size_t colon = text.find(':');
   if (text.starts_with('[') || text.find(':', colon + 1) != std::string_view::npos) {
-    return InstallerError(u"IPv6-Adressen werden nicht unterstützt:" + quoted);
+    return InstallerError(u"IPv6-Adressen werden nicht unterstützt" + quoted);
   }
   HostPort address{std::string(text.substr(0, colon)), defaultPort};
-  if (address.host.empty() || address.host.find_first_of(" \t;=/") != std::string::npos) {
-    return InstallerError(u"Keine Adresse der Form Rechner:Port:" + quoted);
-  }
   if (colon != std::string_view::npos) {
-    const std::optional<std::uint16_t> port = PortNumber(text.substr(colon + 1));
-    if (!port) return InstallerError(u"Keine Portnummer von 1 bis 65535:" + quoted);
-    address.port = *port;
+    address.port = PortNumber(text.substr(colon + 1)).value_or(0);
+  }
+  if (address.host.empty() || address.port == 0 ||
+      address.host.find_first_of(" \t;=/") != std::string::npos) {
+    return InstallerError(u"Keine Adresse der Form Rechner:Port mit Port 1 bis 65535" + quoted);
   }
   return address;
 }
 
-Result<std::vector<HostPort>> ParseHostList(std::string_view text, std::uint16_t defaultPort) {
-  std::vector<HostPort> addresses;
-  while (!text.empty()) {
-    const std::size_t end = std::min(text.find(';'), text.size());
-    if (!Trimmed(text.substr(0, end)).empty()) {
-      Result<HostPort> address = ParseHostPort(text.substr(0, end), defaultPort);
-      if (!address) return address.error();
-      addresses.push_back(std::move(*address));
-    }
-    text.remove_prefix(std::min(end + 1, text.size()));
+bool AnyEntry(std::string_view list, FunctionRef<bool(std::string_view)> each) {
+  while (!list.empty()) {
+    const std::size_t end = std::min(list.find(';'), list.size());
+    std::string_view entry = list.substr(0, end);
+    while (entry.starts_with(' ')) entry.remove_prefix(1);
+    while (entry.ends_with(' ')) entry.remove_suffix(1);
+    if (!entry.empty() && each(entry)) return true;
+    list.remove_prefix(std::min(end + 1, list.size()));
   }
-  return addresses;
+  return false;
+}
+
+std::optional<HostPort> EntryAt(std::string_view list, std::size_t index,
+                                std::uint16_t defaultPort) {
+  std::optional<HostPort> found;
+  AnyEntry(list, [&](std::string_view entry) {
+    if (index-- > 0) return false;
+    Result<HostPort> address = ParseHostPort(entry, defaultPort);
+    if (address) found = std::move(*address);
+    return true;
+  });
+  return found;
+}
+
+Status CheckHostList(std::string_view list, std::uint16_t defaultPort) {
+  Status checked;
+  AnyEntry(list, [&](std::string_view entry) {
+    Result<HostPort> address = ParseHostPort(entry, defaultPort);
+    if (!address) checked = address.error();
+    return !address;
+  });
+  return checked;
 }
 
 }  // namespace vi

@@ -43,21 +43,6 @@ bool Matches(std::string_view pattern, std::string_view text) {
          Matches(pattern.substr(1), text.substr(1));
 }
 
-// Calls `each` with every entry of a list separated by ";", blanks around it dropped, until it
-// returns true.
-template <typename Each>
-bool AnyEntry(std::string_view list, Each each) {
-  while (!list.empty()) {
-    const std::size_t end = std::min(list.find(';'), list.size());
-    std::string_view entry = list.substr(0, end);
-    while (entry.starts_with(' ')) entry.remove_prefix(1);
-    while (entry.ends_with(' ')) entry.remove_suffix(1);
-    if (!entry.empty() && each(entry)) return true;
-    list.remove_prefix(std::min(end + 1, list.size()));
-  }
-  return false;
-}
-
 }  // namespace
 
 ProxyNetwork::ProxyNetwork(Network& direct, ProxySettings proxy, const ProxyLogin* login)
@@ -67,13 +52,15 @@ Result<std::unique_ptr<TcpConnection>> ProxyNetwork::Connect(std::string_view ho
                                                              std::uint16_t port,
                                                              milliseconds timeout,
                                                              const CancelToken* cancel) {
-  if (proxy_.address.host.empty() || BypassesProxy(proxy_.bypass, host)) {
+  const Result<HostPort> proxy = ParseProxyAddress(proxy_.address);
+  if (!proxy) return InstallerError(u"Proxy: " + proxy.error().message());
+  if (proxy->host.empty() || BypassesProxy(proxy_.bypass, host)) {
     return direct_.Connect(host, port, timeout, cancel);
   }
-  const std::u16string name = u"Proxy " + Utf8ToUtf16(Joined(proxy_.address)) + u": ";
+  const std::u16string name = u"Proxy " + Utf8ToUtf16(Joined(*proxy)) + u": ";
   for (;;) {
     Result<std::unique_ptr<TcpConnection>> link =
-        direct_.Connect(proxy_.address.host, proxy_.address.port, timeout, cancel);
+        direct_.Connect(proxy->host, proxy->port, timeout, cancel);
     if (!link) {
       return InstallerError(name + link.error().message(),
                             link.error().netFailure().value_or(NetFailure::System));
@@ -138,26 +125,22 @@ bool BypassesProxy(std::string_view overrides, std::string_view host) {
   });
 }
 
-std::optional<HostPort> FtpProxyOf(std::string_view proxyServer) {
-  std::string_view chosen = proxyServer;
-  if (proxyServer.find('=') != std::string_view::npos) {
-    chosen = {};
-    for (const std::string_view scheme : {"ftp=", "http=", "https="}) {
-      AnyEntry(proxyServer, [&](std::string_view entry) {
-        if (!entry.starts_with(scheme)) return false;
-        chosen = entry.substr(scheme.size());
-        return true;
-      });
-      if (!chosen.empty()) break;
+std::string_view FtpProxyOf(std::string_view proxyServer) {
+  if (proxyServer.find('=') == std::string_view::npos) return proxyServer;
+  std::string_view chosen;
+  for (const std::string_view scheme : {"ftp=", "http=", "https="}) {
+    if (AnyEntry(proxyServer, [&](std::string_view entry) {
+          chosen = entry.substr(scheme.size());
+          return entry.starts_with(scheme);
+        })) {
+      return chosen;
     }
   }
-  Result<HostPort> address = ParseHostPort(chosen, kDefaultProxyPort);
-  if (!address) return std::nullopt;
-  return std::move(*address);
+  return {};
 }
 
 Result<HostPort> ParseProxyAddress(std::string_view text) {
-  if (text.size() == 6 && Matches(text, "direct")) return HostPort{};
+  if (text.empty() || (text.size() == 6 && Matches(text, "direct"))) return HostPort{};
   return ParseHostPort(text, kDefaultProxyPort);
 }
 

@@ -3,7 +3,6 @@
 // data connection, is a tunnel that the proxy opens on CONNECT (RFC 9110, 9.3.6). Credentials
 // go as Basic authentication once the proxy asks for them (407), and with every later tunnel.
 
-#include <optional>
 #include <string>
 #include <string_view>
 
@@ -14,7 +13,7 @@
 namespace vi {
 
 struct ProxySettings {
-  HostPort address;  // no host: connections go directly
+  std::string address;   // as ParseProxyAddress reads it; empty or DIRECT: connections go directly
   std::string user;
   std::string password;  // never shown, logged or written
   std::string bypass;    // the hosts reached directly, as BypassesProxy reads them
@@ -28,7 +27,8 @@ using ProxyLogin =
 class ProxyNetwork : public Network {
  public:
   // `login`, when given, must outlive the network; without it a proxy that wants credentials
-  // it lacks fails the connection with its answer.
+  // it lacks fails the connection with its answer. A proxy address that is no address fails
+  // every connection.
   ProxyNetwork(Network& direct, ProxySettings proxy, const ProxyLogin* login);
 
   // A tunnel's peer address is the host it leads to.
@@ -50,10 +50,10 @@ class ProxyNetwork : public Network {
 // "*" stands for any characters and "<local>" for every name without a dot; case is ignored.
 bool BypassesProxy(std::string_view overrides, std::string_view host);
 
-// The FTP proxy of a ProxyServer value: "host[:port]", or "ftp=host:port;http=host:port;..."
-// where the http or then the https entry serves when there is no ftp one. Nothing when there is
-// none or it is no address.
-std::optional<HostPort> FtpProxyOf(std::string_view proxyServer);
+// The FTP proxy's address in a ProxyServer value: "host[:port]", or
+// "ftp=host:port;http=host:port;..." where the http or then the https entry serves when there is
+// no ftp one. Empty when there is none.
+std::string_view FtpProxyOf(std::string_view proxyServer);
 
 // A proxy as /PROXY= and [Proxy] Address= name it: host[:port], or "DIRECT" (any case) for
 // none, which gives an empty host.

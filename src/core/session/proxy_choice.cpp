@@ -4,19 +4,15 @@
 
 namespace vi {
 
-ProxySettings ChooseProxy(const CommandLine& options,
-                          const std::optional<ProxySettings>& configured,
+ProxySettings ChooseProxy(const CommandLine& options, const ProxySettings& configured,
                           const InternetSettings& user) {
   if (options.proxy) {
-    const Result<HostPort> address = ParseProxyAddress(Utf16ToUtf8(*options.proxy));
-    return {address ? *address : HostPort{},
-            Utf16ToUtf8(options.proxyUser.value_or(u"")),
-            Utf16ToUtf8(options.proxyPassword.value_or(u"")),
-            {}};
+    return {Utf16ToUtf8(*options.proxy), Utf16ToUtf8(options.proxyUser.value_or(u"")),
+            Utf16ToUtf8(options.proxyPassword.value_or(u"")), {}};
   }
-  if (configured) return *configured;
+  if (!configured.address.empty()) return configured;
   if (!user.proxyEnabled) return {};
-  return {FtpProxyOf(user.proxyServer).value_or(HostPort{}), {}, {}, user.proxyOverride};
+  return {std::string(FtpProxyOf(user.proxyServer)), {}, {}, user.proxyOverride};
 }
 
 }  // namespace vi

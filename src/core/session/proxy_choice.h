@@ -1,7 +1,6 @@
 #pragma once
 // Which proxy a run goes through.
 
-#include <optional>
 #include <string>
 
 #include "core/net/http_proxy.h"
@@ -17,9 +16,8 @@ struct InternetSettings {
 };
 
 // The first that names a proxy: the command line (where /PROXY=DIRECT names none), the
-// installer's settings, the user's Internet settings. No host: connections go directly.
-ProxySettings ChooseProxy(const CommandLine& options,
-                          const std::optional<ProxySettings>& configured,
+// installer's settings (where Address=DIRECT does), the user's Internet settings.
+ProxySettings ChooseProxy(const CommandLine& options, const ProxySettings& configured,
                           const InternetSettings& user);
 
 }  // namespace vi
