@@ -67,7 +67,7 @@ class ScriptedProxy : public Network {
 constexpr const char* kEstablished = "HTTP/1.1 200 Connection established\r\n\r\n";
 constexpr const char* kWanted =
     "HTTP/1.0 407 Proxy Authentication Required\r\nProxy-Authenticate: Basic realm=\"x\"\r\n\r\n";
-const ProxySettings kProxy{{"proxy.test", 3128}, "anna", "pa55word", {}};
+const ProxySettings kProxy{"proxy.test:3128", "anna", "pa55word", {}};
 
 std::string Authorization(std::string_view credentials) {
   return "Proxy-Authorization: Basic " + EncodeBase64(credentials) + "\r\n";
@@ -109,7 +109,7 @@ TEST(ProxyTunnel, AnswersA407WithTheCredentialsAndSendsThemWithEveryLaterTunnel)
 
 TEST(ProxyTunnel, RefusedOrMissingCredentialsFailWithTheProxysAnswerUnattended) {
   for (const ProxySettings& proxySettings :
-       {kProxy, ProxySettings{{"proxy.test", 3128}, {}, {}, {}}}) {
+       {kProxy, ProxySettings{"proxy.test:3128", {}, {}, {}}}) {
     ScriptedProxy proxy({kWanted, "HTTP/1.0 401 Unauthorized\r\n\r\n"});
     ProxyNetwork network(proxy, proxySettings, nullptr);
     const Result<std::unique_ptr<TcpConnection>> tunnel = Open(network);
@@ -196,7 +196,7 @@ class TinyproxyTunnel : public FtpServerTest {
     if (!proxy.skipReason.empty()) GTEST_SKIP() << proxy.skipReason;
   }
   ProxySettings Settings(std::string user, std::string password) const {
-    return {{"127.0.0.1", proxy.port}, std::move(user), std::move(password), {}};
+    return {"127.0.0.1:" + std::to_string(proxy.port), std::move(user), std::move(password), {}};
   }
 
   TinyproxyTestServer proxy = FindTinyproxy();

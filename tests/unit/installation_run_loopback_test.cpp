@@ -323,7 +323,7 @@ TEST_F(InstallationRunLoopback, MirrorsStandInForAServerThatIsDownRefusesLacksOr
   settings.server.host = "127.0.0.6";  // nobody listens there
   // 127.0.0.5 has no home for the user: the login is refused.
   for (const char* address : {"127.0.0.5", "127.0.0.3", "127.0.0.4", "127.0.0.1"}) {
-    settings.server.mirrors.push_back({address, port_});
+    settings.server.mirrors += std::string(address) + ":" + std::to_string(port_) + ";";
   }
   EXPECT_EQ(RunAgainst(), RunOutcome::Launched);
   for (const std::string& name : kInstallNames) {
@@ -393,7 +393,7 @@ class InstallationRunThroughProxy : public InstallationRunLoopback {
     if (!proxy.skipReason.empty()) GTEST_SKIP() << proxy.skipReason;
   }
   void GoThroughProxy(std::string password) {
-    GoThrough({{"127.0.0.1", proxy.port}, proxy.user, std::move(password), {}});
+    GoThrough({"127.0.0.1:" + std::to_string(proxy.port), proxy.user, std::move(password), {}});
   }
   // Tunnels asked for to 127.0.0.3, which no other test reaches through the proxy: to `port`
   // or to any port.
@@ -443,7 +443,9 @@ TEST_F(InstallationRunThroughProxy, ATunnelDroppedMidFileIsTriedAgain) {
   direct = std::move(network);
   DroppingNetwork dropping(*direct);
   network = std::make_unique<ProxyNetwork>(
-      dropping, ProxySettings{{"127.0.0.1", proxy.port}, proxy.user, proxy.password, {}}, nullptr);
+      dropping,
+      ProxySettings{"127.0.0.1:" + std::to_string(proxy.port), proxy.user, proxy.password, {}},
+      nullptr);
   EXPECT_EQ(Run(ServingUser()), RunOutcome::Launched);
   EXPECT_TRUE(dropping.dropped);
   EXPECT_TRUE(folder.Read("Veltrano.exe") == NewContent("Veltrano.exe"));

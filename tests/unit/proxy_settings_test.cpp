@@ -24,12 +24,12 @@ TEST(HostPortForms, AreReadOrRefusedWithTheirReason) {
       {" mirror.example.com:2121 ", {"mirror.example.com", 2121}, nullptr},
       {"10.0.0.7:65535", {"10.0.0.7", 65535}, nullptr},
       {"host:1", {"host", 1}, nullptr},
-      {"host:0", {}, u"Keine Portnummer von 1 bis 65535: \"host:0\""},
-      {"host:65536", {}, u"Portnummer"},
-      {"host:99999999", {}, u"Portnummer"},
-      {"host:", {}, u"Portnummer"},
-      {"host:21x", {}, u"Portnummer"},
-      {":21", {}, u"Keine Adresse der Form Rechner:Port: \":21\""},
+      {"host:0", {}, u"Keine Adresse der Form Rechner:Port mit Port 1 bis 65535: \"host:0\""},
+      {"host:65536", {}, u"Port 1 bis 65535"},
+      {"host:99999999", {}, u"Port 1 bis 65535"},
+      {"host:", {}, u"Port 1 bis 65535"},
+      {"host:21x", {}, u"Port 1 bis 65535"},
+      {":21", {}, u"65535: \":21\""},
       {"", {}, u"Keine Adresse"},
       {"two words:21", {}, u"Keine Adresse"},
       {"[::1]:21", {}, u"IPv6-Adressen werden nicht unterstützt: \"[::1]:21\""},
@@ -51,38 +51,44 @@ TEST(HostPortForms, AreReadOrRefusedWithTheirReason) {
 }
 
 TEST(FtpMirrorLists, SkipEmptyEntriesAndRefuseABadOne) {
-  using List = std::vector<HostPort>;
-  EXPECT_EQ(ValueOf(ParseHostList("a.example;b.example:2121", 21)),
-            (List{{"a.example", 21}, {"b.example", 2121}}));
-  EXPECT_EQ(ValueOf(ParseHostList(" ; a.example ;;b.example; ", 21)),
-            (List{{"a.example", 21}, {"b.example", 21}}));
-  EXPECT_EQ(ValueOf(ParseHostList("", 21)), List{});
-  EXPECT_NE(FailureOf(ParseHostList("a.example;b.example:70000", 21)).find(u"b.example:70000"),
+  const std::string list = " ; a.example ;;b.example:2121; ";
+  EXPECT_EQ(EntryAt(list, 0, 21), (HostPort{"a.example", 21}));
+  EXPECT_EQ(EntryAt(list, 1, 21), (HostPort{"b.example", 2121}));
+  EXPECT_EQ(EntryAt(list, 2, 21), std::nullopt);
+  EXPECT_EQ(EntryAt("", 0, 21), std::nullopt);
+  ExpectSuccess(CheckHostList(list, 21));
+  ExpectSuccess(CheckHostList("", 21));
+  EXPECT_NE(FailureOf(CheckHostList("a.example;b.example:70000", 21)).find(u"\"b.example:70000\""),
             std::u16string::npos);
-  EXPECT_NE(FailureOf(ParseHostList("a.example;[2001:db8::1]", 21)).find(u"IPv6"),
+  EXPECT_NE(FailureOf(CheckHostList("a.example;[2001:db8::1]", 21)).find(u"IPv6"),
             std::u16string::npos);
 }
 
 TEST(ProxyServerValues, GiveTheProxyForFtp) {
   struct Case {
     const char* value;
-    std::optional<HostPort> expected;
+    const char* expected;
   };
   const Case cases[] = {
-      {"proxy.corp:8080", HostPort{"proxy.corp", 8080}},
-      {"proxy.corp", HostPort{"proxy.corp", 80}},
-      {"ftp=ftpproxy:2121;http=web:8080", HostPort{"ftpproxy", 2121}},
-      {"http=web:8080;ftp=ftpproxy:2121", HostPort{"ftpproxy", 2121}},
-      {"http=web:8080;https=secure:8443", HostPort{"web", 8080}},
-      {"https=secure:8443;socks=s:1080", HostPort{"secure", 8443}},
-      {" http=web:3128 ; ", HostPort{"web", 3128}},
-      {"socks=s:1080", std::nullopt},
-      {"", std::nullopt},
-      {"ftp=", std::nullopt},
-      {"proxy.corp:0", std::nullopt},
-      {"[::1]:8080", std::nullopt},
+      {"proxy.corp:8080", "proxy.corp:8080"},
+      {"proxy.corp", "proxy.corp"},
+      {"ftp=ftpproxy:2121;http=web:8080", "ftpproxy:2121"},
+      {"http=web:8080;ftp=ftpproxy:2121", "ftpproxy:2121"},
+      {"http=web:8080;https=secure:8443", "web:8080"},
+      {"https=secure:8443;socks=s:1080", "secure:8443"},
+      {" http=web:3128 ; ", "web:3128"},
+      {"socks=s:1080", ""},
+      {"", ""},
+      {"ftp=", ""},
+      {"httpx=a:1", ""},
   };
   for (const Case& c : cases) EXPECT_EQ(FtpProxyOf(c.value), c.expected) << c.value;
+  // The address is read where it is used: the default port, and a refusal of what is none.
+  EXPECT_EQ(ValueOf(ParseProxyAddress("proxy.corp")), (HostPort{"proxy.corp", 80}));
+  EXPECT_EQ(ValueOf(ParseProxyAddress("dIrEcT")), HostPort{});
+  EXPECT_EQ(ValueOf(ParseProxyAddress("")), HostPort{});
+  EXPECT_FALSE(ParseProxyAddress("proxy.corp:0"));
+  EXPECT_FALSE(ParseProxyAddress("[::1]:8080"));
 }
 
 TEST(ProxyOverridePatterns, NameTheHostsReachedDirectly) {
@@ -136,29 +142,28 @@ TEST(ProxySwitch, TakesAnAddressOrDirect) {
 }
 
 TEST(ProxyChoice, TakesTheFirstThatNamesOne) {
-  const ProxySettings configured{{"configured", 3128}, "cu", "cp", {}};
+  const ProxySettings configured{"configured:3128", "cu", "cp", {}};
   const InternetSettings user{true, "http=users:8080", "<local>"};
-  const auto choose = [&](std::u16string_view arguments,
-                          const std::optional<ProxySettings>& fromSettings,
+  const auto choose = [&](std::u16string_view arguments, const ProxySettings& fromSettings,
                           const InternetSettings& internet) {
     return ChooseProxy(ParseCommandLine(arguments), fromSettings, internet);
   };
 
   const ProxySettings given =
       choose(u"/PROXY=cmd:1 /PROXYUSER=u /PROXYPASSWORD=p", configured, user);
-  EXPECT_EQ(given.address, (HostPort{"cmd", 1}));
+  EXPECT_EQ(given.address, "cmd:1");
   EXPECT_EQ(given.user, "u");
   EXPECT_EQ(given.password, "p");
-  EXPECT_TRUE(choose(u"/PROXY=DIRECT", configured, user).address.host.empty());
-  EXPECT_EQ(choose(u"", configured, user).address, configured.address);
+  EXPECT_EQ(choose(u"/PROXY=DIRECT", configured, user).address, "DIRECT");
+  EXPECT_EQ(choose(u"", configured, user).address, "configured:3128");
   EXPECT_EQ(choose(u"", configured, user).password, "cp");
   // A [Proxy] section that says DIRECT keeps the user's proxy away too.
-  EXPECT_TRUE(choose(u"", ProxySettings{}, user).address.host.empty());
-  const ProxySettings users = choose(u"", std::nullopt, user);
-  EXPECT_EQ(users.address, (HostPort{"users", 8080}));
+  EXPECT_EQ(choose(u"", {"DIRECT", {}, {}, {}}, user).address, "DIRECT");
+  const ProxySettings users = choose(u"", {}, user);
+  EXPECT_EQ(users.address, "users:8080");
   EXPECT_EQ(users.bypass, "<local>");
-  EXPECT_TRUE(choose(u"", std::nullopt, {false, "users:8080", ""}).address.host.empty());
-  EXPECT_TRUE(choose(u"", std::nullopt, {true, "socks=s:1080", ""}).address.host.empty());
+  EXPECT_EQ(choose(u"", {}, {false, "users:8080", ""}).address, "");
+  EXPECT_EQ(choose(u"", {}, {true, "socks=s:1080", ""}).address, "");
 }
 
 TEST(Base64Encoding, IsTheCanonicalText) {

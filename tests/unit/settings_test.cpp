@@ -138,20 +138,14 @@ TEST(Settings, ReadsMirrorsAndTheProxy) {
                "FtpMirrors=m1.example; m2.example:2121;\n[Proxy]\nAddress=proxy.corp:3128\n"
                "User=anna\nPassword=" +
                kPassword + "\n")));
-  EXPECT_EQ(settings.server.mirrors,
-            (std::vector<HostPort>{{"m1.example", 21}, {"m2.example", 2121}}));
-  ASSERT_TRUE(settings.proxy);
-  EXPECT_EQ(settings.proxy->address, (HostPort{"proxy.corp", 3128}));
-  EXPECT_EQ(settings.proxy->user, "anna");
-  EXPECT_EQ(settings.proxy->password, kPassword);
-  // DIRECT names no proxy, which counts; a section without an address says nothing.
-  EXPECT_TRUE(ValueOf(ParseSettings(Complete(kServer) + "[Proxy]\nAddress=Direct\n"))
-                  .proxy->address.host.empty());
-  EXPECT_FALSE(ValueOf(ParseSettings(Complete(kServer) + "[Proxy]\nUser=anna\n")).proxy);
-  EXPECT_FALSE(ValueOf(ParseSettings(Complete(kServer))).proxy);
+  EXPECT_EQ(settings.server.mirrors, "m1.example; m2.example:2121;");
+  EXPECT_EQ(settings.proxy.address, "proxy.corp:3128");
+  EXPECT_EQ(settings.proxy.user, "anna");
+  EXPECT_EQ(settings.proxy.password, kPassword);
+  EXPECT_EQ(ValueOf(ParseSettings(Complete(kServer))).proxy.address, "");
   EXPECT_EQ(Refusal(Complete(kServer + "FtpMirrors=a;b:0\n")),
-            u"Installationseinstellungen: [Server] FtpMirrors: Keine Portnummer von 1 bis 65535: "
-            u"\"b:0\"");
+            u"Installationseinstellungen: [Server] FtpMirrors: Keine Adresse der Form Rechner:Port "
+            u"mit Port 1 bis 65535: \"b:0\"");
   EXPECT_NE(
       Refusal(Complete(kServer) + "[Proxy]\nAddress=[::1]:3128\n").find(u"[Proxy] Address: IPv6"),
       std::u16string::npos);
@@ -163,9 +157,8 @@ TEST(Settings, TheFileBesideTheProgramMaySetMirrorsAndTheProxy) {
   const Path beside = folder.path(u"VeltranoInst.ini");
   folder.Write("VeltranoInst.ini", "[Server]\nFtpMirrors=m.example\n[Proxy]\nAddress=p:8080\n");
   const InstallerSettings settings = ValueOf(LoadSettings(*files, beside, Complete(kServer)));
-  EXPECT_EQ(settings.server.mirrors, (std::vector<HostPort>{{"m.example", 21}}));
-  ASSERT_TRUE(settings.proxy);
-  EXPECT_EQ(settings.proxy->address, (HostPort{"p", 8080}));
+  EXPECT_EQ(settings.server.mirrors, "m.example");
+  EXPECT_EQ(settings.proxy.address, "p:8080");
 }
 
 TEST(Settings, WithoutBuiltInSettingsTheFileBesideTheProgramIsNotEnough) {

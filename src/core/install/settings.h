@@ -30,7 +30,7 @@ struct ServerSettings {
   std::string host;
   std::uint16_t port = 21;
   std::string user;
-  std::string password;  // never shown, logged or put into a message
+  std::string password;      // never shown, logged or put into a message
   std::string mirrors = {};  // FtpMirrors: "host[:port]" entries separated by ";"
 };
 

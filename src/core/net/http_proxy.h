@@ -13,7 +13,7 @@
 namespace vi {
 
 struct ProxySettings {
-  std::string address;   // as ParseProxyAddress reads it; empty or DIRECT: connections go directly
+  std::string address;  // as ParseProxyAddress reads it; empty or DIRECT: connections go directly
   std::string user;
   std::string password;  // never shown, logged or written
   std::string bypass;    // the hosts reached directly, as BypassesProxy reads them
