@@ -13,25 +13,26 @@ namespace {
 
 struct Question {
   Language language;
-  std::u16string answer;
+  const std::u16string& answer;
   std::u16string user;
   std::u16string password;
 };
 
-void SetText(HWND dialog, int control, std::u16string_view text) {
-  SetDlgItemTextW(dialog, control, Wide(std::u16string(text)));
+const wchar_t* WideText(Language language, Text text) {
+  return reinterpret_cast<const wchar_t*>(TextOf(language, text).data());
 }
 
 INT_PTR CALLBACK QuestionProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_INITDIALOG) {
     SetWindowLongPtrW(dialog, DWLP_USER, lParam);
     const auto& question = *reinterpret_cast<const Question*>(lParam);
-    SetWindowTextW(dialog, Wide(std::u16string(TextOf(question.language, Text::ProxyLogin))));
-    SetText(dialog, VI_PROXY_ANSWER, question.answer);
-    SetText(dialog, VI_PROXY_USER_LABEL, TextOf(question.language, Text::ProxyUser));
-    SetText(dialog, VI_PROXY_USER, question.user);
-    SetText(dialog, VI_PROXY_PASSWORD_LABEL, TextOf(question.language, Text::ProxyPassword));
-    SetText(dialog, IDCANCEL, TextOf(question.language, Text::CancelCaption));
+    SetWindowTextW(dialog, WideText(question.language, Text::ProxyLogin));
+    SetDlgItemTextW(dialog, VI_PROXY_ANSWER, Wide(question.answer));
+    SetDlgItemTextW(dialog, VI_PROXY_USER_LABEL, WideText(question.language, Text::ProxyUser));
+    SetDlgItemTextW(dialog, VI_PROXY_USER, Wide(question.user));
+    SetDlgItemTextW(dialog, VI_PROXY_PASSWORD_LABEL,
+                    WideText(question.language, Text::ProxyPassword));
+    SetDlgItemTextW(dialog, IDCANCEL, WideText(question.language, Text::CancelCaption));
     return TRUE;
   }
   if (message != WM_COMMAND) return FALSE;
@@ -51,7 +52,8 @@ bool WindowRunView::AskProxyLogin(std::u16string_view answer, std::string& user,
                                   std::string& password) {
   bool given = false;
   OnWindowThread([&] {
-    Question question{form_.CurrentLanguage(), std::u16string(answer), Utf8ToUtf16(user), {}};
+    const std::u16string shown(answer);
+    Question question{form_.CurrentLanguage(), shown, Utf8ToUtf16(user), {}};
     given = DialogBoxParamW(nullptr, MAKEINTRESOURCEW(VI_PROXY_LOGIN_DIALOG), form_.Handle(),
                             QuestionProc, reinterpret_cast<LPARAM>(&question)) == IDOK;
     user = Utf16ToUtf8(question.user);

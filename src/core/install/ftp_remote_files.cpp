@@ -74,7 +74,7 @@ bool FtpRemoteFiles::NextServer(std::u16string_view name, int tried) {
   endpoint_.port = next->port;
   if (onRetry_) {
     onRetry_({std::u16string(name), 1, RetryPolicy::kAttempts, FtpFault::Permanent, 0,
-              Utf8ToUtf16(Joined(*next))});
+              Joined(next->host, next->port)});
   }
   return true;
 }

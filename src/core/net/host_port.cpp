@@ -4,8 +4,11 @@
 
 namespace vi {
 
-std::string Joined(const HostPort& address) {
-  return address.host + ':' + Utf16ToUtf8(Decimal(address.port));
+std::u16string Joined(std::string_view host, std::uint16_t port) {
+  std::u16string text = Utf8ToUtf16(host);
+  text += u':';
+  text += Decimal(port);
+  return text;
 }
 
 std::optional<std::uint16_t> PortNumber(std::string_view text) {
@@ -22,20 +25,20 @@ std::optional<std::uint16_t> PortNumber(std::string_view text) {
 Result<HostPort> ParseHostPort(std::string_view text, std::uint16_t defaultPort) {
   while (text.starts_with(' ')) text.remove_prefix(1);
   while (text.ends_with(' ')) text.remove_suffix(1);
-  const std::u16string quoted = u": \"" + Utf8ToUtf16(text) + u"\"";
   const std::size_t colon = text.find(':');
-  if (text.starts_with('[') || text.find(':', colon + 1) != std::string_view::npos) {
-    return InstallerError(u"IPv6-Adressen werden nicht unterstützt" + quoted);
-  }
-  HostPort address{std::string(text.substr(0, colon)), defaultPort};
+  const bool ipv6 = text.starts_with('[') || text.find(':', colon + 1) != std::string_view::npos;
+  HostPort address{text.substr(0, colon), defaultPort};
   if (colon != std::string_view::npos) {
     address.port = PortNumber(text.substr(colon + 1)).value_or(0);
   }
-  if (address.host.empty() || address.port == 0 ||
-      address.host.find_first_of(" \t;=/") != std::string::npos) {
-    return InstallerError(u"Keine Adresse der Form Rechner:Port mit Port 1 bis 65535" + quoted);
+  if (!ipv6 && !address.host.empty() && address.port != 0 &&
+      address.host.find_first_of(" \t;=/") == std::string_view::npos) {
+    return address;
   }
-  return address;
+  return InstallerError(
+      (ipv6 ? u"IPv6-Adressen werden nicht unterstützt: \"" 
+            : u"Keine Adresse der Form Rechner:Port mit Port 1 bis 65535: \"") +
+      Utf8ToUtf16(text) + u"\"");
 }
 
 bool AnyEntry(std::string_view list, FunctionRef<bool(std::string_view)> each) {
@@ -55,8 +58,8 @@ std::optional<HostPort> EntryAt(std::string_view list, std::size_t index,
   std::optional<HostPort> found;
   AnyEntry(list, [&](std::string_view entry) {
     if (index-- > 0) return false;
-    Result<HostPort> address = ParseHostPort(entry, defaultPort);
-    if (address) found = std::move(*address);
+    const Result<HostPort> address = ParseHostPort(entry, defaultPort);
+    if (address) found = *address;
     return true;
   });
   return found;

@@ -12,14 +12,15 @@
 
 namespace vi {
 
+// Within the text it was read from.
 struct HostPort {
-  std::string host;
+  std::string_view host;
   std::uint16_t port = 0;
   friend bool operator==(const HostPort&, const HostPort&) = default;
 };
 
 // "host:port" as a connection names it.
-std::string Joined(const HostPort& address);
+std::u16string Joined(std::string_view host, std::uint16_t port);
 
 // A port number from 1 to 65535 in decimal digits, or nothing.
 std::optional<std::uint16_t> PortNumber(std::string_view text);

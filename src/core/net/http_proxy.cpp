@@ -53,69 +53,61 @@ Result<std::unique_ptr<TcpConnection>> ProxyNetwork::Connect(std::string_view ho
                                                              milliseconds timeout,
                                                              const CancelToken* cancel) {
   const Result<HostPort> proxy = ParseProxyAddress(proxy_.address);
-  if (!proxy) return InstallerError(u"Proxy: " + proxy.error().message());
+  if (!proxy) return proxy.error();
   if (proxy->host.empty() || BypassesProxy(proxy_.bypass, host)) {
     return direct_.Connect(host, port, timeout, cancel);
   }
-  const std::u16string name = u"Proxy " + Utf8ToUtf16(Joined(*proxy)) + u": ";
+  const std::string target = Utf16ToUtf8(Joined(host, port));
   for (;;) {
     Result<std::unique_ptr<TcpConnection>> link =
         direct_.Connect(proxy->host, proxy->port, timeout, cancel);
-    if (!link) {
-      return InstallerError(name + link.error().message(),
-                            link.error().netFailure().value_or(NetFailure::System));
-    }
-    std::u16string answer;
-    const Result<int> status =
-        Handshake(**link, Joined({std::string(host), port}), timeout, answer);
+    if (!link) return link;
+    std::u16string answer = u"Proxy: ";
+    const Result<int> status = Handshake(**link, target, timeout, answer);
     if (!status) return status.error();
     if (*status / 100 == 2) return std::make_unique<Tunnel>(std::move(*link), host);
-    // Any refusal but a want of credentials may pass, or another server may be reachable. Some
+    // Any answer but a want of credentials may pass, or another server may be reachable. Some
     // proxies refuse wrong credentials with 401.
-    if (*status != 407 && *status != 401) return InstallerError(name + answer, NetFailure::Refused);
+    if (*status != 407 && *status != 401) return InstallerError(answer, NetFailure::Refused);
     const bool given = !proxy_.user.empty() && !authenticate_;
     authenticate_ = true;
     if (given) continue;
-    if (login_ == nullptr) return InstallerError(name + answer);
-    if (!(*login_)(name + answer, proxy_.user, proxy_.password)) return NetworkError::Cancelled();
+    if (login_ == nullptr) return InstallerError(answer);
+    if (!(*login_)(answer, proxy_.user, proxy_.password)) return NetworkError::Cancelled();
   }
 }
 
 // Asks for the tunnel and reads the head of the answer byte by byte, so that nothing of what
-// the server sends through the tunnel is taken. The status code, with the status line.
+// the server sends through the tunnel is taken. The status code, 0 for an answer that is not
+// HTTP; its status line goes after `answer`.
 Result<int> ProxyNetwork::Handshake(TcpConnection& link, const std::string& target,
                                     milliseconds timeout, std::u16string& answer) {
-  std::string request = "CONNECT " + target + " HTTP/1.1\r\nHost: " + target + "\r\n";
+  std::string request = "CONNECT ";
+  request += target;
+  request += " HTTP/1.1\r\nHost: ";
+  request += target;
   if (authenticate_) {
-    request +=
-        "Proxy-Authorization: Basic " + EncodeBase64(proxy_.user + ':' + proxy_.password) + "\r\n";
+    request += "\r\nProxy-Authorization: Basic ";
+    request += EncodeBase64(proxy_.user + ':' + proxy_.password);
   }
-  request += "\r\n";
+  request += "\r\n\r\n";
   if (Status sent = link.SendAll(request, timeout); !sent) return std::move(sent).error();
   std::string head;
-  while (!head.ends_with("\r\n\r\n") && !head.ends_with("\n\n")) {
+  while (!head.ends_with("\r\n\r\n") && head.size() < kMaxAnswerHead) {
     char c = 0;
-    const Result<std::size_t> got = head.size() < kMaxAnswerHead
-                                        ? link.Receive(&c, 1, timeout)
-                                        : Result<std::size_t>(std::size_t{0});
+    const Result<std::size_t> got = link.Receive(&c, 1, timeout);
     if (!got) return got.error();
     if (*got == 0) break;
     head += c;
   }
-  const std::string_view line = std::string_view(head).substr(0, head.find_first_of("\r\n"));
-  answer = Utf8ToUtf16(line);
   // "HTTP/1.1 200 Connection established"
-  const bool valid = head.starts_with("HTTP/") && line.size() >= 12 && line[8] == ' ' &&
-                     (head.ends_with("\n\n") || head.ends_with("\r\n\r\n"));
-  int code = 0;
-  for (std::size_t i = 9; valid && i < 12; ++i) {
-    code = line[i] >= '0' && line[i] <= '9' ? code * 10 + (line[i] - '0') : -1000;
+  const std::string_view line = std::string_view(head).substr(0, head.find('\r'));
+  answer += Utf8ToUtf16(line);
+  if (!head.starts_with("HTTP/") || !head.ends_with("\r\n\r\n") || line.size() < 12 ||
+      line[8] != ' ') {
+    return 0;
   }
-  if (!valid || code < 100) {
-    return InstallerError(u"Unverständliche Antwort des Proxys: \"" + answer + u"\"",
-                          NetFailure::Reset);
-  }
-  return code;
+  return PortNumber(line.substr(9, 3)).value_or(0);
 }
 
 bool BypassesProxy(std::string_view overrides, std::string_view host) {
