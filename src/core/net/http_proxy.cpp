@@ -68,11 +68,13 @@ Result<std::unique_ptr<TcpConnection>> ProxyNetwork::Connect(std::string_view ho
     if (*status / 100 == 2) return std::make_unique<Tunnel>(std::move(*link), host);
     // Any answer but a want of credentials may pass, or another server may be reachable. Some
     // proxies refuse wrong credentials with 401.
-    if (*status != 407 && *status != 401) return InstallerError(answer, NetFailure::Refused);
+    if (*status != 407 && *status != 401) {
+      return InstallerError(std::move(answer), NetFailure::Refused);
+    }
     const bool given = !proxy_.user.empty() && !authenticate_;
     authenticate_ = true;
     if (given) continue;
-    if (login_ == nullptr) return InstallerError(answer);
+    if (login_ == nullptr) return InstallerError(std::move(answer));
     if (!(*login_)(answer, proxy_.user, proxy_.password)) return NetworkError::Cancelled();
   }
 }
