@@ -50,18 +50,7 @@ Result<RunOutcome> InstallationThread::Run() {
   const ProxySettings proxy =
       ChooseProxy(session.Options(), settings_.proxy, ReadInternetSettings());
   if (!proxy.address.empty()) session.Log().Write(u"Proxy: " + Utf8ToUtf16(proxy.address));
-  // Declining the question stops the run.
-  const ProxyLogin login = [this](std::u16string_view answer, std::string& user,
-                                  std::string& password) {
-    const bool given = view_.AskProxyLogin(answer, user, password);
-    if (given) {
-      form_.RunSession().Log().Conceal(Utf8ToUtf16(password));
-    } else {
-      cancel_.Cancel();
-    }
-    return given;
-  };
-  ProxyNetwork network(*system, proxy, session.Options().Unattended() ? nullptr : &login);
+  ProxyNetwork network(*system, proxy);
   FtpRemoteFiles remote(network, {.cancel = &cancel_}, [this](const RetryNotice& notice) {
     recorded_.AddLogLine(view_.RetryLineFor(notice));
   });

@@ -125,11 +125,7 @@ bool InstallationRun::Replaceable(const std::vector<Path>& installed) {
 
 Result<InstallationRun::Ending> InstallationRun::Transfer() {
   if (cancel_.Cancelled()) return Ending::RunCancelled;
-  if (Status connected = remote_.Connect(settings_.server); !connected) {
-    // Declining the proxy's question is a cancel.
-    if (cancel_.Cancelled()) return Ending::RunCancelled;
-    return std::move(connected).error();
-  }
+  if (Status connected = remote_.Connect(settings_.server); !connected) return connected.error();
   if (!remote_.Connected()) return Ending::Complete;
   if (Status changed = remote_.ChangeDir(u"/"); !changed) return changed.error();
   if (Status binary = remote_.SetBinary(); !binary) return binary.error();

@@ -48,10 +48,6 @@ constexpr Entry kCatalogue[] = {
      u"Le chemin du dossier cible est trop long.", u"The target folder's path is too long."},
     {Text::ReplacingFiles, u"Veltrano wird gerade installiert.",
      u"Veltrano est en cours d'installation.", u"Veltrano is being installed."},
-    {Text::ProxyLogin, u"Anmeldung am Proxy", u"Connexion au proxy", u"Proxy sign-in"},
-    {Text::ProxyUser, u"Benutzername:", u"Nom d'utilisateur :", u"User name:"},
-    {Text::ProxyPassword, u"Kennwort:", u"Mot de passe :", u"Password:"},
-    {Text::CancelCaption, u"Abbrechen", u"Annuler", u"Cancel"},
     {Text::NoCaption, u"&Nein", u"Non", u"No"},
     {Text::CommandLineHelp,
      u"VeltranoInst [Schalter]\n\n"

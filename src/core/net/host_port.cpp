@@ -37,7 +37,7 @@ Result<HostPort> ParseHostPort(std::string_view text, std::uint16_t defaultPort)
   }
   return InstallerError(
       (ipv6 ? u"IPv6-Adressen werden nicht unterstützt: \"" 
-            : u"Keine Adresse der Form Rechner:Port mit Port 1 bis 65535: \"") +
+            : u"Rechner[:Port 1-65535] erwartet: \"") +
       Utf8ToUtf16(text) + u"\"");
 }
 

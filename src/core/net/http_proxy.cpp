@@ -45,8 +45,8 @@ bool Matches(std::string_view pattern, std::string_view text) {
 
 }  // namespace
 
-ProxyNetwork::ProxyNetwork(Network& direct, ProxySettings proxy, const ProxyLogin* login)
-    : direct_(direct), proxy_(std::move(proxy)), login_(login) {}
+ProxyNetwork::ProxyNetwork(Network& direct, ProxySettings proxy)
+    : direct_(direct), proxy_(std::move(proxy)) {}
 
 Result<std::unique_ptr<TcpConnection>> ProxyNetwork::Connect(std::string_view host,
                                                              std::uint16_t port,
@@ -74,8 +74,7 @@ Result<std::unique_ptr<TcpConnection>> ProxyNetwork::Connect(std::string_view ho
     const bool given = !proxy_.user.empty() && !authenticate_;
     authenticate_ = true;
     if (given) continue;
-    if (login_ == nullptr) return InstallerError(std::move(answer));
-    if (!(*login_)(answer, proxy_.user, proxy_.password)) return NetworkError::Cancelled();
+    return InstallerError(std::move(answer));
   }
 }
 
@@ -95,17 +94,19 @@ Result<int> ProxyNetwork::Handshake(TcpConnection& link, const std::string& targ
   request += "\r\n\r\n";
   if (Status sent = link.SendAll(request, timeout); !sent) return std::move(sent).error();
   std::string head;
-  while (!head.ends_with("\r\n\r\n") && head.size() < kMaxAnswerHead) {
+  bool complete = false;
+  while (!complete && head.size() < kMaxAnswerHead) {
     char c = 0;
     const Result<std::size_t> got = link.Receive(&c, 1, timeout);
     if (!got) return got.error();
     if (*got == 0) break;
     head += c;
+    complete = head.ends_with("\r\n\r\n");
   }
   // "HTTP/1.1 200 Connection established"
   const std::string_view line = std::string_view(head).substr(0, head.find('\r'));
   answer += Utf8ToUtf16(line);
-  if (!head.starts_with("HTTP/") || !head.ends_with("\r\n\r\n") || line.size() < 12 ||
+  if (!complete || !head.starts_with("HTTP/") || line.size() < 12 ||
       line[8] != ' ') {
     return 0;
   }
