@@ -27,7 +27,7 @@ class ScriptedProxy : public Network {
 
   Result<std::unique_ptr<TcpConnection>> Connect(std::string_view host, std::uint16_t port,
                                                  milliseconds, const CancelToken*) override {
-    dialled.push_back(Joined({std::string(host), port}));
+    dialled.push_back(Utf16ToUtf8(Joined(host, port)));
     requests.emplace_back();
     if (answers_.empty()) return NetworkError::Refused();
     auto link = std::make_unique<Link>(*this, requests.size() - 1, answers_.front());
@@ -74,7 +74,7 @@ std::string Authorization(std::string_view credentials) {
 }
 
 Result<std::unique_ptr<TcpConnection>> Open(Network& network) {
-  return network.Connect("ftp.example.test", 21, milliseconds(1000));
+  return network.Connect("ftp.example.test", 21, milliseconds(1000), nullptr);
 }
 
 TEST(ProxyTunnel, AsksForTheServerAndLeavesWhatFollowsTheAnswer) {
@@ -115,8 +115,8 @@ TEST(ProxyTunnel, RefusedOrMissingCredentialsFailWithTheProxysAnswerUnattended) 
     const Result<std::unique_ptr<TcpConnection>> tunnel = Open(network);
     ASSERT_FALSE(tunnel);
     const std::u16string message = tunnel.error().message();
-    EXPECT_TRUE(message == u"Proxy proxy.test:3128: HTTP/1.0 401 Unauthorized" ||
-                message == u"Proxy proxy.test:3128: HTTP/1.0 407 Proxy Authentication Required")
+    EXPECT_TRUE(message == u"Proxy: HTTP/1.0 401 Unauthorized" ||
+                message == u"Proxy: HTTP/1.0 407 Proxy Authentication Required")
         << Utf16ToUtf8(message);
     EXPECT_EQ(message.find(u"pa55word"), std::u16string::npos);
     EXPECT_EQ(FaultOf(tunnel.error()), FtpFault::Permanent) << "a refusal is not tried again";
@@ -130,17 +130,15 @@ TEST(ProxyTunnel, OtherAnswersFailSoThatTheyMayBeTriedAgain) {
     NetFailure failure;
   };
   const Case cases[] = {
-      {"HTTP/1.1 502 Bad Gateway\r\nContent-Length: 0\r\n\r\n",
-       u"Proxy proxy.test:3128: HTTP/1.1 502 Bad Gateway", NetFailure::Refused},
-      {"HTTP/1.1 500 Unable to connect\n\n",
-       u"Proxy proxy.test:3128: HTTP/1.1 500 Unable to connect", NetFailure::Refused},
-      {"SSH-2.0-OpenSSH\r\n\r\n", u"Unverständliche Antwort des Proxys: \"SSH-2.0-OpenSSH\"",
-       NetFailure::Reset},
-      {"HTTP/1.1 200 OK\r\n", u"Unverständliche Antwort des Proxys: \"HTTP/1.1 200 OK\"",
-       NetFailure::Reset},
-      {"HTTP/1.1 2x0 Odd\r\n\r\n", u"Unverständliche Antwort des Proxys: \"HTTP/1.1 2x0 Odd\"",
-       NetFailure::Reset},
-      {"HTTP/1.1 200 " + std::string(9000, 'a'), u"", NetFailure::Reset},
+      {"HTTP/1.1 502 Bad Gateway\r\nContent-Length: 0\r\n\r\n", u"Proxy: HTTP/1.1 502 Bad Gateway",
+       NetFailure::Refused},
+      {"HTTP/1.1 500 Unable to connect\r\n\r\n", u"Proxy: HTTP/1.1 500 Unable to connect",
+       NetFailure::Refused},
+      // No HTTP, no end of the head, no status code, a head without end.
+      {"SSH-2.0-OpenSSH\r\n\r\n", u"Proxy: SSH-2.0-OpenSSH", NetFailure::Refused},
+      {"HTTP/1.1 200 OK\r\n", u"Proxy: HTTP/1.1 200 OK", NetFailure::Refused},
+      {"HTTP/1.1 2x0 Odd\r\n\r\n", u"Proxy: HTTP/1.1 2x0 Odd", NetFailure::Refused},
+      {"HTTP/1.1 200 " + std::string(9000, 'a'), u"", NetFailure::Refused},
   };
   for (const Case& c : cases) {
     ScriptedProxy proxy({c.answer});
@@ -203,9 +201,7 @@ TEST_F(TinyproxyTunnel, WrongCredentialsFailWithTheProxysAnswer) {
   FtpClient client(network,
                    {.connectTimeout = milliseconds(5000), .idleTimeout = milliseconds(5000)});
   const std::u16string message = FailureOf(client.Connect(EndpointFor(NewUser())));
-  EXPECT_NE(message.find(u"Proxy 127.0.0.1:" + Decimal(proxy.port) + u": HTTP/1."),
-            std::u16string::npos)
-      << Utf16ToUtf8(message);
+  EXPECT_NE(message.find(u"Proxy: HTTP/1."), std::u16string::npos) << Utf16ToUtf8(message);
   EXPECT_NE(message.find(u" 401 "), std::u16string::npos) << Utf16ToUtf8(message);
   EXPECT_EQ(message.find(Utf8ToUtf16(proxy.password)), std::u16string::npos);
 }

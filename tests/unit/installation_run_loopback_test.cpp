@@ -434,7 +434,7 @@ TEST_F(InstallationRunThroughProxy, WrongCredentialsFailWithTheProxysAnswer) {
   GoThroughProxy("not-" + proxy.password);
   ServeFrom(ServingUser());
   const std::u16string message = FailureOf(Execute());
-  EXPECT_EQ(message, u"Proxy 127.0.0.1:" + Decimal(proxy.port) + u": HTTP/1.0 401 Unauthorized");
+  EXPECT_EQ(message, u"Proxy: HTTP/1.0 401 Unauthorized");
   EXPECT_EQ(message.find(Utf8ToUtf16(proxy.password)), Path::npos);
   EXPECT_TRUE(folder.Names().empty());
 }

@@ -144,8 +144,8 @@ TEST(Settings, ReadsMirrorsAndTheProxy) {
   EXPECT_EQ(settings.proxy.password, kPassword);
   EXPECT_EQ(ValueOf(ParseSettings(Complete(kServer))).proxy.address, "");
   EXPECT_EQ(Refusal(Complete(kServer + "FtpMirrors=a;b:0\n")),
-            u"Installationseinstellungen: [Server] FtpMirrors: Keine Adresse der Form Rechner:Port "
-            u"mit Port 1 bis 65535: \"b:0\"");
+            u"Installationseinstellungen: [Server] FtpMirrors: Rechner[:Port 1-65535] erwartet: "
+            u"\"b:0\"");
   EXPECT_NE(
       Refusal(Complete(kServer) + "[Proxy]\nAddress=[::1]:3128\n").find(u"[Proxy] Address: IPv6"),
       std::u16string::npos);

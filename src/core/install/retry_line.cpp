@@ -22,12 +22,22 @@ std::u16string Reason(Language language, const RetryNotice& notice) {
 }  // namespace
 
 std::u16string RetryLine(const RetryNotice& notice, Language language) {
-  const std::u16string head = notice.name.empty() ? u"> " : u"> " + notice.name + u": ";
-  if (!notice.server.empty()) {
-    return head + std::u16string(TextOf(language, Text::NextServer)) + u" " + notice.server;
+  std::u16string line = u"> ";
+  if (!notice.name.empty()) {
+    line += notice.name;
+    line += u": ";
   }
-  return head + std::u16string(TextOf(language, Text::Retry)) + u" " + Decimal(notice.attempt) +
-         u"/" + Decimal(notice.attempts) + u" (" + Reason(language, notice) + u")";
+  const bool moving = !notice.server.empty();
+  line += TextOf(language, moving ? Text::NextServer : Text::Retry);
+  line += u' ';
+  if (moving) return line + notice.server;
+  line += Decimal(notice.attempt);
+  line += u'/';
+  line += Decimal(notice.attempts);
+  line += u" (";
+  line += Reason(language, notice);
+  line += u')';
+  return line;
 }
 
 }  // namespace vi

@@ -17,6 +17,13 @@ InstallerError Refuse(std::u16string_view what) {
   return InstallerError(std::u16string(kPrefix) + std::u16string(what));
 }
 
+// The entry `name` with why its value is unusable.
+InstallerError Unusable(std::u16string name, const InstallerError& why) {
+  name += u": ";
+  name += why.message();
+  return Refuse(name);
+}
+
 std::u16string EntryName(std::string_view section, std::string_view key) {
   std::u16string name = u"[";
   name += Utf8ToUtf16(section);
@@ -70,7 +77,7 @@ Result<P256PublicKey> ParsePublicKey(const Entry& entry) {
   const std::optional<std::string> der = DecodeBase64(entry.value);
   if (!der) return Refuse(EntryName(entry.section, entry.key) + u" ist kein Base64-Text.");
   Result<P256PublicKey> key = ParseP256PublicKey(*der);
-  if (!key) return Refuse(EntryName(entry.section, entry.key) + u": " + key.error().message());
+  if (!key) return Unusable(EntryName(entry.section, entry.key), key.error());
   return key;
 }
 
@@ -93,7 +100,7 @@ Result<InstallerSettings> SettingsOf(const std::vector<Entry>& entries) {
       }
       if (entry.key == "FtpMirrors") {
         if (Status checked = CheckHostList(entry.value, 21); !checked) {
-          return Refuse(name + u": " + checked.error().message());
+          return Unusable(name, checked.error());
         }
         settings.server.mirrors = entry.value;
       }
@@ -102,7 +109,7 @@ Result<InstallerSettings> SettingsOf(const std::vector<Entry>& entries) {
       if (entry.key == "Password") settings.proxy.password = entry.value;
       if (entry.key == "Address") {
         const Result<HostPort> address = ParseProxyAddress(entry.value);
-        if (!address) return Refuse(name + u": " + address.error().message());
+        if (!address) return Unusable(name, address.error());
         settings.proxy.address = entry.value;
       }
     } else if (entry.section == "Trust" && entry.key == "PublicKey") {

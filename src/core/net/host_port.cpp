@@ -23,8 +23,6 @@ std::optional<std::uint16_t> PortNumber(std::string_view text) {
 }
 
 Result<HostPort> ParseHostPort(std::string_view text, std::uint16_t defaultPort) {
-  while (text.starts_with(' ')) text.remove_prefix(1);
-  while (text.ends_with(' ')) text.remove_suffix(1);
   const std::size_t colon = text.find(':');
   const bool ipv6 = text.starts_with('[') || text.find(':', colon + 1) != std::string_view::npos;
   HostPort address{text.substr(0, colon), defaultPort};
@@ -35,10 +33,9 @@ Result<HostPort> ParseHostPort(std::string_view text, std::uint16_t defaultPort)
       address.host.find_first_of(" \t;=/") == std::string_view::npos) {
     return address;
   }
-  return InstallerError(
-      (ipv6 ? u"IPv6-Adressen werden nicht unterstützt: \"" 
-            : u"Rechner[:Port 1-65535] erwartet: \"") +
-      Utf8ToUtf16(text) + u"\"");
+  return InstallerError((ipv6 ? u"IPv6-Adressen werden nicht unterstützt: \""
+                              : u"Rechner[:Port 1-65535] erwartet: \"") +
+                        Utf8ToUtf16(text) + u"\"");
 }
 
 bool AnyEntry(std::string_view list, FunctionRef<bool(std::string_view)> each) {

@@ -25,7 +25,7 @@ std::u16string Joined(std::string_view host, std::uint16_t port);
 // A port number from 1 to 65535 in decimal digits, or nothing.
 std::optional<std::uint16_t> PortNumber(std::string_view text);
 
-// "host" (with `defaultPort`) or "host:port", blanks around it ignored. Fails with a message
+// "host" (with `defaultPort`) or "host:port". Fails with a message
 // that quotes the text, for a missing host, a bad port and an IPv6 literal, which no address
 // entry takes.
 Result<HostPort> ParseHostPort(std::string_view text, std::uint16_t defaultPort);

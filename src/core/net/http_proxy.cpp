@@ -89,7 +89,10 @@ Result<int> ProxyNetwork::Handshake(TcpConnection& link, const std::string& targ
   request += target;
   if (authenticate_) {
     request += "\r\nProxy-Authorization: Basic ";
-    request += EncodeBase64(proxy_.user + ':' + proxy_.password);
+    std::string credentials = proxy_.user;
+    credentials += ':';
+    credentials += proxy_.password;
+    request += EncodeBase64(credentials);
   }
   request += "\r\n\r\n";
   if (Status sent = link.SendAll(request, timeout); !sent) return std::move(sent).error();
@@ -106,8 +109,7 @@ Result<int> ProxyNetwork::Handshake(TcpConnection& link, const std::string& targ
   // "HTTP/1.1 200 Connection established"
   const std::string_view line = std::string_view(head).substr(0, head.find('\r'));
   answer += Utf8ToUtf16(line);
-  if (!complete || !head.starts_with("HTTP/") || line.size() < 12 ||
-      line[8] != ' ') {
+  if (!complete || !head.starts_with("HTTP/") || line.size() < 12 || line[8] != ' ') {
     return 0;
   }
   return PortNumber(line.substr(9, 3)).value_or(0);
