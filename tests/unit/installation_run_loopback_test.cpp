@@ -296,12 +296,18 @@ TEST_F(InstallationRunLoopback, ConnectionFailuresAreReportedWithNothingTouched)
   }
 }
 
+// What an earlier run against the same server did is not this test's.
+void ForgetCommands(const FtpTestUser& user) {
+  fs::remove(user.home.parent_path().parent_path() / "commands" / user.home.filename());
+}
+
 // The user on a mirror of the test server (127.0.0.<digit>), with a copy of the user's files.
 FtpTestUser OnMirror(const FtpTestUser& user, char digit) {
   const std::u16string name = user.name + u'@' + char16_t(digit);
   const FtpTestUser mirror{name, user.home.parent_path() / std::string(name.begin(), name.end())};
   fs::remove_all(mirror.home);
   fs::copy(user.home, mirror.home, fs::copy_options::recursive);
+  ForgetCommands(mirror);
   return mirror;
 }
 
@@ -315,6 +321,7 @@ std::vector<std::string> Retrieved(const FtpTestUser& user) {
 
 TEST_F(InstallationRunLoopback, MirrorsStandInForAServerThatIsDownRefusesLacksOrTampers) {
   const FtpTestUser main = ServingUser();
+  ForgetCommands(main);
   const FtpTestUser missing = OnMirror(main, '3');
   const FtpTestUser tampering = OnMirror(main, '4');
   fs::remove(missing.home / "paneSet.txt");
