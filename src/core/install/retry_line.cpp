@@ -30,7 +30,10 @@ std::u16string RetryLine(const RetryNotice& notice, Language language) {
   const bool moving = !notice.server.empty();
   line += TextOf(language, moving ? Text::NextServer : Text::Retry);
   line += u' ';
-  if (moving) return line + notice.server;
+  if (moving) {
+    line += notice.server;
+    return line;
+  }
   line += Decimal(notice.attempt);
   line += u'/';
   line += Decimal(notice.attempts);

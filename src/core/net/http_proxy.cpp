@@ -127,8 +127,9 @@ std::string_view FtpProxyOf(std::string_view proxyServer) {
   std::string_view chosen;
   for (const std::string_view scheme : {"ftp=", "http=", "https="}) {
     if (AnyEntry(proxyServer, [&](std::string_view entry) {
+          if (!entry.starts_with(scheme)) return false;
           chosen = entry.substr(scheme.size());
-          return entry.starts_with(scheme);
+          return true;
         })) {
       return chosen;
     }

@@ -70,7 +70,9 @@ bool Apply(std::u16string_view name, const std::optional<std::u16string>& value,
   if (name == u"?" || name == u"HELP") return flag([&] { options.help = true; });
   if (name == u"DIR") return text(options.folder);
   if (name == u"LOG") return text(options.logFile);
-  if (name == u"PROXY") return text(options.proxy) && ParseProxyAddress(Utf16ToUtf8(*value));
+  // An unusable address is no value: nothing is taken.
+  if (name == u"PROXY")
+    return value && ParseProxyAddress(Utf16ToUtf8(*value)) && text(options.proxy);
   if (name == u"PROXYUSER") return text(options.proxyUser);
   if (name == u"PROXYPASSWORD") return text(options.proxyPassword);
   if (name == u"LANG") {
