@@ -82,6 +82,8 @@ TEST(ProxyServerValues, GiveTheProxyForFtp) {
       {"", ""},
       {"ftp=", ""},
       {"httpx=a:1", ""},
+      {"ftp;http=web:8080", "web:8080"},
+      {"a;b=c", ""},
   };
   for (const Case& c : cases) EXPECT_EQ(FtpProxyOf(c.value), c.expected) << c.value;
   // The address is read where it is used: the default port, and a refusal of what is none.
@@ -135,6 +137,7 @@ TEST(ProxySwitch, TakesAnAddressOrDirect) {
   for (const Case& c : cases) {
     EXPECT_EQ(!ParseCommandLine(c.arguments).rejected, c.accepted) << Utf16ToUtf8(c.arguments);
   }
+  EXPECT_FALSE(ParseCommandLine(u"/PROXY=proxy:0").proxy) << "a refused address is not taken";
   const CommandLine options =
       ParseCommandLine(u"/PROXYUSER=anna /PROXY=\"p.corp:3128\" /PROXYPASSWORD=\"s3 cret\"");
   EXPECT_EQ(options.proxy, u"p.corp:3128");
