@@ -252,6 +252,33 @@ TEST_F(ProxiedRun, TheUsersInternetSettingsNameTheProxyAndTheHostsThatBypassIt) 
   EXPECT_EQ(TunnelsToServer(), before + 1);
 }
 
+TEST_F(ProxiedRun, TheWindowInstallsThroughTheProxyOfTheFileBesideTheProgram) {
+  const auto served = ServedFiles();
+  Serve(served, "plain");
+  const auto proxyIni = [&](const std::string& password) {
+    WriteBytes(base_ / "program" / "VeltranoInst.ini",
+               "[Proxy]\r\nAddress=127.0.0.1:" + std::to_string(proxy_.port) +
+                   "\r\nUser=" + proxy_.user + "\r\nPassword=" + password + "\r\n");
+  };
+  // Refused credentials: the error box names the proxy's answer, and nothing changes.
+  proxyIni("not-" + proxy_.password);
+  Start();
+  ClickInstallation();
+  const HWND box = WaitForDialog(30000);
+  ASSERT_NE(box, nullptr) << Diagnosis();
+  const std::wstring text = DialogText(box);
+  EXPECT_NE(text.find(L"Proxy: HTTP/1.0 401 Unauthorized"), std::wstring::npos)
+      << fs::path(text).string();
+  EXPECT_EQ(text.find(std::wstring(proxy_.password.begin(), proxy_.password.end())),
+            std::wstring::npos);
+  EXPECT_TRUE(TargetNames().empty());
+  installer_.reset();
+  const std::size_t before = TunnelsToServer();
+  proxyIni(proxy_.password);
+  InstallAndExpectStarted(served);
+  EXPECT_EQ(TunnelsToServer(), before + 2) << proxy_.LogText();
+}
+
 TEST_F(CommandLineRun, ABadCommandLineTouchesNothing) {
   Serve(ServedFiles(), "plain");
   for (const wchar_t* bad : {L"/BOGUS", L"/DIR=", L"/LANG=it", L"/NORUN=yes", L"/DIR",
