@@ -18,7 +18,7 @@ struct RetryNotice {
   std::u16string name;         // without its folder
   int attempt;                 // the try about to start: 2 for the first retry
   int attempts;                // of all tries
-  FtpFault reason;             // why the last try failed; never Permanent
+  FtpFault reason;             // why the last try failed; never Permanent on the same server
   int replyCode;               // the server's reply behind a ServerBusy, otherwise 0
   std::u16string server = {};  // "host:port" when the next try goes to this server
 };

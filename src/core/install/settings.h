@@ -45,7 +45,7 @@ struct InstallerSettings {
 inline constexpr std::string_view kDefaultFtpUser = "files";
 
 // The settings of an INI text (a UTF-8 byte-order mark is allowed). Fails naming the first entry
-// that is missing or unusable; the message never holds a value.
+// that is missing or unusable; the message holds no value but a server's or proxy's address.
 Result<InstallerSettings> ParseSettings(std::string_view text);
 
 // The settings built into the program, with the [Server] and [Proxy] entries of the file beside
