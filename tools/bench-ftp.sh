@@ -4,15 +4,18 @@
 #   throughput ratio ours/curl: X.XX   (medians; above 1 means ours is faster)
 # Before that, it prints the peak working set of one download of a 1 MiB and of a 1 GiB file:
 # the client's memory must not grow with the file.
-# Usage: tools/bench-ftp.sh [runs]   (default 5)
+# Usage: tools/bench-ftp.sh [runs] [proxy]   (default 5 runs; "proxy": both through tinyproxy on
+# loopback, with Basic credentials, as tests/fixtures/tinyproxy_server.py starts it)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 runs=${1:-5}
 build="$root/build/bench"
 work=$(mktemp -d "${TMPDIR:-/tmp}/veltranoinst-bench.XXXXXX")
 server=(/usr/bin/python3 "$root/tests/fixtures/ftp_server.py")
+proxy=(/usr/bin/python3 "$root/tests/fixtures/tinyproxy_server.py")
 cleanup() {
   "${server[@]}" stop --dir "$work/server" || true
+  "${proxy[@]}" stop --dir "$work/proxy" >/dev/null 2>&1 || true
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -26,6 +29,17 @@ mkdir -p "$work/server/root/plain-bench"
 port=$(cat "$work/server/port")
 (umask 077 && printf 'machine 127.0.0.1 login plain-bench password %s\n' "$VI_BENCH_PASSWORD" \
   >"$work/netrc")
+if [ "${2:-}" = proxy ]; then
+  "${proxy[@]}" start --dir "$work/proxy"
+  [ -f "$work/proxy/skip" ] && { cat "$work/proxy/skip"; exit 1; }
+  export VI_BENCH_PROXY="127.0.0.1:$(cat "$work/proxy/port")"
+  export VI_BENCH_PROXY_USER=$(sed -n 1p "$work/proxy/credentials")
+  export VI_BENCH_PROXY_PASSWORD=$(sed -n 2p "$work/proxy/credentials")
+  export VI_BENCH_CURL_CONFIG="$work/curlrc"
+  (umask 077 && printf 'proxy-user = "%s:%s"\n' "$VI_BENCH_PROXY_USER" "$VI_BENCH_PROXY_PASSWORD" \
+    >"$VI_BENCH_CURL_CONFIG")
+  echo "through tinyproxy at $VI_BENCH_PROXY"
+fi
 bench() { "$build/ftp_bench" "$port" plain-bench "/$1" "$work/download.bin" "$work/netrc" "$2"; }
 
 for mib in 1 1024; do

@@ -3,7 +3,7 @@
 set -euo pipefail
 
 packages=(cmake g++ make mingw-w64 wine wine32:i386 wine64 xvfb xauth x11-utils imagemagick
-          python3 python3-pyftpdlib vsftpd curl googletest clang-format libssl-dev)
+          python3 python3-pyftpdlib vsftpd tinyproxy curl googletest clang-format libssl-dev)
 # Fuzzing and the sanitizers (clang and its run-time libraries); the 32-bit core under emulation.
 packages+=(clang libclang-rt-dev g++-multilib libssl-dev:i386 qemu-user)
 

@@ -37,6 +37,9 @@ std::u16string WrittenOut(const CommandLine& options, char16_t prefix, bool uppe
   if (options.noRun) add(u"NORUN");
   if (options.logFile) add(u"LOG=", Quoted(*options.logFile));
   if (options.help) add(u"?");
+  if (options.proxy) add(u"PROXY=", Quoted(*options.proxy));
+  if (options.proxyUser) add(u"PROXYUSER=", Quoted(*options.proxyUser));
+  if (options.proxyPassword) add(u"PROXYPASSWORD=", Quoted(*options.proxyPassword));
   return text;
 }
 
@@ -46,7 +49,8 @@ std::u16string WithoutQuotes(std::u16string text) {
 }
 
 void CheckValues(const CommandLine& options) {
-  for (const auto& value : {options.folder, options.logFile}) {
+  for (const auto& value :
+       {options.folder, options.logFile, options.proxy, options.proxyUser, options.proxyPassword}) {
     Require(!value || (!value->empty() && value->find(u'"') == value->npos),
             "a value is never empty and holds no quote");
   }

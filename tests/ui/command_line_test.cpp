@@ -7,6 +7,7 @@
 #include <commctrl.h>
 #include <shlobj.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -16,6 +17,7 @@
 #include "ui/process_windows.h"
 #include "ui/shell_links.h"
 #include "ui/window_driver.h"
+#include "unit/support/tinyproxy_test_server.h"
 
 namespace vi::ui {
 namespace {
@@ -206,9 +208,120 @@ TEST_F(CommandLineRun, TheLogGoesToTheTemporaryFolderAndKeepsThePreviousOne) {
   EXPECT_NE(previous.find("(exit code 4)"), std::string::npos) << previous;
 }
 
+// Unattended runs through tinyproxy, named on the command line or in the user's Internet
+// settings; the settings are put back after each test.
+class ProxiedRun : public CommandLineRun {
+ protected:
+  void SetUp() override {
+    CommandLineRun::SetUp();
+    if (!proxy_.skipReason.empty()) GTEST_SKIP() << proxy_.skipReason;
+  }
+  void TearDown() override {
+    for (const wchar_t* value : {L"ProxyEnable", L"ProxyServer", L"ProxyOverride"}) {
+      RegDeleteKeyValueW(HKEY_CURRENT_USER, kInternetSettings, value);
+    }
+    CommandLineRun::TearDown();
+  }
+
+  // As Windows' settings pages would, with the command-line tool.
+  static void SetInternetSetting(const std::wstring& value, const std::wstring& type,
+                                 const std::wstring& data) {
+    const std::wstring command = L"reg add \"HKCU\\" + std::wstring(kInternetSettings) + L"\" /v " +
+                                 value + L" /t " + type + L" /d \"" + data + L"\" /f >nul 2>&1";
+    ASSERT_EQ(_wsystem(command.c_str()), 0) << fs::path(command).string();
+  }
+  std::wstring ProxyAddress() const { return L"127.0.0.1:" + std::to_wstring(proxy_.port); }
+  // The tunnels asked for so far to the FTP test server's port.
+  std::size_t TunnelsToServer() const {
+    const std::string log = proxy_.LogText();
+    const std::string request = "CONNECT 127.0.0.1:" + std::to_string(port_) + " ";
+    std::size_t count = 0;
+    for (std::size_t at = log.find(request); at != std::string::npos;
+         at = log.find(request, at + 1)) {
+      ++count;
+    }
+    return count;
+  }
+
+  static constexpr wchar_t kInternetSettings[] =
+      L"Software\\Microsoft\\Windows\\CurrentVersion\\Internet Settings";
+  TinyproxyTestServer proxy_ = FindTinyproxy();
+};
+
+TEST_F(ProxiedRun, InstallsThroughTheProxyOfTheCommandLine) {
+  Serve(ServedFiles(), "plain");
+  const std::size_t before = TunnelsToServer();
+  const std::wstring password(proxy_.password.begin(), proxy_.password.end());
+  Launch(Unattended(L"/VERYSILENT") + L" /PROXY=" + ProxyAddress() + L" /PROXYUSER=" +
+         std::wstring(proxy_.user.begin(), proxy_.user.end()) + L" /PROXYPASSWORD=" + password);
+  EXPECT_EQ(ExitCodeWithoutAWindow(60000), 0u) << Log();
+  for (const std::string& name : kInstallNames) EXPECT_TRUE(fs::exists(Target() / name)) << name;
+  const std::string log = Log();
+  EXPECT_NE(log.find("Proxy: 127.0.0.1:" + std::to_string(proxy_.port)), std::string::npos) << log;
+  EXPECT_NE(log.find("/PROXYPASSWORD=***"), std::string::npos) << log;
+  EXPECT_EQ(log.find(proxy_.password), std::string::npos) << "the proxy password is in the log";
+  // Without credentials first, then with them.
+  EXPECT_EQ(TunnelsToServer(), before + 2) << proxy_.LogText();
+}
+
+TEST_F(ProxiedRun, TheUsersInternetSettingsNameTheProxyAndTheHostsThatBypassIt) {
+  Serve(ServedFiles(), "plain");
+  SetInternetSetting(L"ProxyEnable", L"REG_DWORD", L"1");
+  SetInternetSetting(L"ProxyServer", L"REG_SZ", L"http=" + ProxyAddress() + L";socks=127.0.0.9:1");
+  const std::size_t before = TunnelsToServer();
+  // The proxy wants credentials that nobody gave: unattended, the run fails with its answer.
+  Launch(Unattended(L"/VERYSILENT"));
+  EXPECT_EQ(ExitCodeWithoutAWindow(60000), 1u) << Log();
+  std::string log = Log();
+  EXPECT_NE(log.find("Proxy: HTTP/1.0 407 Proxy Authentication Required"), std::string::npos)
+      << log;
+  EXPECT_EQ(TunnelsToServer(), before + 1);
+  EXPECT_TRUE(TargetNames().empty());
+  // The FTP server's address bypasses the proxy.
+  SetInternetSetting(L"ProxyOverride", L"REG_SZ", L"<local>;127.0.0.*");
+  Launch(Unattended(L"/VERYSILENT"));
+  EXPECT_EQ(ExitCodeWithoutAWindow(60000), 0u) << Log();
+  EXPECT_EQ(TunnelsToServer(), before + 1);
+  // The command line's DIRECT wins over the user's proxy.
+  SetInternetSetting(L"ProxyOverride", L"REG_SZ", L"<local>");
+  fs::remove_all(Target());
+  fs::create_directories(Target());
+  Launch(Unattended(L"/VERYSILENT") + L" /PROXY=DIRECT");
+  EXPECT_EQ(ExitCodeWithoutAWindow(60000), 0u) << Log();
+  EXPECT_EQ(TunnelsToServer(), before + 1);
+}
+
+TEST_F(ProxiedRun, TheWindowInstallsThroughTheProxyOfTheFileBesideTheProgram) {
+  const auto served = ServedFiles();
+  Serve(served, "plain");
+  const auto proxyIni = [&](const std::string& password) {
+    WriteBytes(base_ / "program" / "VeltranoInst.ini",
+               "[Proxy]\r\nAddress=127.0.0.1:" + std::to_string(proxy_.port) +
+                   "\r\nUser=" + proxy_.user + "\r\nPassword=" + password + "\r\n");
+  };
+  // Refused credentials: the error box names the proxy's answer, and nothing changes.
+  proxyIni("not-" + proxy_.password);
+  Start();
+  ClickInstallation();
+  const HWND box = WaitForDialog(30000);
+  ASSERT_NE(box, nullptr) << Diagnosis();
+  const std::wstring text = DialogText(box);
+  EXPECT_NE(text.find(L"Proxy: HTTP/1.0 401 Unauthorized"), std::wstring::npos)
+      << fs::path(text).string();
+  EXPECT_EQ(text.find(std::wstring(proxy_.password.begin(), proxy_.password.end())),
+            std::wstring::npos);
+  EXPECT_TRUE(TargetNames().empty());
+  installer_.reset();
+  const std::size_t before = TunnelsToServer();
+  proxyIni(proxy_.password);
+  InstallAndExpectStarted(served);
+  EXPECT_EQ(TunnelsToServer(), before + 2) << proxy_.LogText();
+}
+
 TEST_F(CommandLineRun, ABadCommandLineTouchesNothing) {
   Serve(ServedFiles(), "plain");
-  for (const wchar_t* bad : {L"/BOGUS", L"/DIR=", L"/LANG=it", L"/NORUN=yes", L"/DIR"}) {
+  for (const wchar_t* bad : {L"/BOGUS", L"/DIR=", L"/LANG=it", L"/NORUN=yes", L"/DIR",
+                             L"/PROXY=[::1]:3128", L"/PROXY=proxy:0"}) {
     SCOPED_TRACE(fs::path(bad).string());
     Launch(L"/VERYSILENT /NORUN " + std::wstring(bad));
     EXPECT_EQ(ExitCodeWithoutAWindow(30000), 2u);

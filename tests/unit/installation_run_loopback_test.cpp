@@ -11,6 +11,7 @@
 #include "core/install/ftp_remote_files.h"
 #include "core/install/installation_run.h"
 #include "core/install/retry_line.h"
+#include "core/net/http_proxy.h"
 #include "core/trust/base64.h"
 #include "core/trust/der.h"
 #include "platform/local_file_system.h"
@@ -23,6 +24,7 @@
 #include "unit/support/results.h"
 #include "unit/support/scratch_folder.h"
 #include "unit/support/signed_release.h"
+#include "unit/support/tinyproxy_test_server.h"
 
 namespace vi {
 namespace {
@@ -122,6 +124,13 @@ class InstallationRunLoopback : public FtpServerTest {
   std::string header = ReleaseHeaderLines();
   SignedList served;
   std::unique_ptr<Crypto> crypto = ValueOf(CreateSystemCrypto());
+  // From now on the run goes through `proxy`.
+  void GoThrough(ProxySettings proxy) {
+    direct = std::move(network);
+    network = std::make_unique<ProxyNetwork>(*direct, std::move(proxy));
+  }
+
+  std::unique_ptr<Network> direct;
   std::unique_ptr<Network> network = MakeSystemNetwork();
   std::unique_ptr<FileSystem> files = CreateLocalFileSystem();
   ScratchFolder folder;
@@ -292,6 +301,172 @@ TEST_F(InstallationRunLoopback, ConnectionFailuresAreReportedWithNothingTouched)
   }
 }
 
+// What an earlier run against the same server did is not this test's.
+void ForgetCommands(const FtpTestUser& user) {
+  fs::remove(user.home.parent_path().parent_path() / "commands" / user.home.filename());
+}
+
+// The user on a mirror of the test server (127.0.0.<digit>), with a copy of the user's files.
+FtpTestUser OnMirror(const FtpTestUser& user, char digit) {
+  const std::u16string name = user.name + u'@' + char16_t(digit);
+  const FtpTestUser mirror{name, user.home.parent_path() / std::string(name.begin(), name.end())};
+  fs::remove_all(mirror.home);
+  fs::copy(user.home, mirror.home, fs::copy_options::recursive);
+  ForgetCommands(mirror);
+  return mirror;
+}
+
+// What the server sent the user since its first `from` commands: the files retrieved, in order.
+std::vector<std::string> Retrieved(const FtpTestUser& user, std::size_t from = 0) {
+  std::vector<std::string> files;
+  const std::vector<std::string> commands = user.Commands();
+  for (std::size_t i = from; i < commands.size(); ++i) {
+    if (commands[i].starts_with("RETR ")) files.push_back(commands[i].substr(5));
+  }
+  return files;
+}
+
+TEST_F(InstallationRunLoopback, MirrorsStandInForAServerThatIsDownRefusesLacksOrTampers) {
+  const FtpTestUser main = ServingUser();
+  ForgetCommands(main);
+  const FtpTestUser missing = OnMirror(main, '3');
+  const FtpTestUser tampering = OnMirror(main, '4');
+  fs::remove(missing.home / "paneSet.txt");
+  tampering.AddFile("StampSet.exe", NewContent("StampSet.exe") + "!");
+  ServeFrom(main);
+  settings.server.host = "127.0.0.6";  // nobody listens there
+  // 127.0.0.5 has no home for the user: the login is refused.
+  for (const char* address : {"127.0.0.5", "127.0.0.3", "127.0.0.4", "127.0.0.1"}) {
+    settings.server.mirrors += std::string(address) + ":" + std::to_string(port_) + ";";
+  }
+  EXPECT_EQ(RunAgainst(), RunOutcome::Launched);
+  for (const std::string& name : kInstallNames) {
+    EXPECT_TRUE(folder.Read(name) == NewContent(name)) << name;
+  }
+  const std::u16string at = u":" + Decimal(port_);
+  EXPECT_EQ(view.log.lines, (Lines{u"> next server 127.0.0.5" + at, u"> next server 127.0.0.3" + at,
+                                   u"> to " + Dir(), u"> paneSet.txt: next server 127.0.0.4" + at,
+                                   u"> StampSet.exe: next server 127.0.0.1" + at}));
+  // Each server's log: who sent which file.
+  EXPECT_EQ(
+      Retrieved(missing),
+      (std::vector<std::string>{"/SHA256SUMS", "/SHA256SUMS.sig", "/Veltrano.exe", "/libeay32.dll",
+                                "/ssleay32.dll", "/runArgs.txt", "/dialBook.txt", "/paneSet.txt"}));
+  EXPECT_EQ(Retrieved(tampering), (std::vector<std::string>{"/paneSet.txt", "/StampSet.exe"}));
+  EXPECT_EQ(Retrieved(main),
+            (std::vector<std::string>{"/StampSet.exe", "/BlankOut.exe", "/Sentinel.exe",
+                                      "/Sentinel_uninstall.exe"}));
+}
+
+// Connections to the proxy, the first of which to carry more than 1 MiB is dropped there, as a
+// proxy that ends a tunnel mid-file.
+class DroppingNetwork : public Network {
+ public:
+  explicit DroppingNetwork(Network& inner) : inner_(inner) {}
+  Result<std::unique_ptr<TcpConnection>> Connect(std::string_view host, std::uint16_t port,
+                                                 milliseconds timeout,
+                                                 const CancelToken* cancel) override {
+    Result<std::unique_ptr<TcpConnection>> link = inner_.Connect(host, port, timeout, cancel);
+    if (!link) return link;
+    return std::unique_ptr<TcpConnection>(std::make_unique<Link>(*this, std::move(*link)));
+  }
+  bool dropped = false;
+
+ private:
+  class Link : public TcpConnection {
+   public:
+    Link(DroppingNetwork& network, std::unique_ptr<TcpConnection> inner)
+        : network_(network), inner_(std::move(inner)) {}
+    Status SendAll(std::string_view bytes, milliseconds idle) override {
+      if (!inner_) return NetworkError::Reset();
+      return inner_->SendAll(bytes, idle);
+    }
+    Result<std::size_t> Receive(char* buffer, std::size_t capacity, milliseconds idle) override {
+      if (!inner_) return NetworkError::Reset();
+      if (!network_.dropped && received_ > (1 << 20)) {
+        network_.dropped = true;
+        inner_.reset();
+        return NetworkError::Reset();
+      }
+      Result<std::size_t> got = inner_->Receive(buffer, capacity, idle);
+      if (got) received_ += *got;
+      return got;
+    }
+    std::string PeerAddress() const override { return inner_ ? inner_->PeerAddress() : ""; }
+
+   private:
+    DroppingNetwork& network_;
+    std::unique_ptr<TcpConnection> inner_;
+    std::size_t received_ = 0;
+  };
+  Network& inner_;
+};
+
+class InstallationRunThroughProxy : public InstallationRunLoopback {
+ protected:
+  void SetUp() override {
+    InstallationRunLoopback::SetUp();
+    if (!proxy.skipReason.empty()) GTEST_SKIP() << proxy.skipReason;
+  }
+  void GoThroughProxy(std::string password) {
+    GoThrough({"127.0.0.1:" + std::to_string(proxy.port), proxy.user, std::move(password), {}});
+  }
+  // Tunnels asked for to 127.0.0.3, which no other test reaches through the proxy: to `port`
+  // or to any port.
+  std::size_t TunnelsTo(std::optional<std::uint16_t> port) const {
+    const std::string log = proxy.LogText();
+    const std::string request = "CONNECT 127.0.0.3:" + (port ? std::to_string(*port) + " " : "");
+    std::size_t count = 0;
+    for (std::size_t at = log.find(request); at != std::string::npos;
+         at = log.find(request, at + 1)) {
+      ++count;
+    }
+    return count;
+  }
+
+  TinyproxyTestServer proxy = FindTinyproxy();
+};
+
+TEST_F(InstallationRunThroughProxy, InstallsThroughTheProxyWithCredentials) {
+  const std::size_t before = TunnelsTo(port_);
+  const std::size_t allBefore = TunnelsTo(std::nullopt);
+  GoThroughProxy(proxy.password);
+  const FtpTestUser main = ServingUser();
+  OnMirror(main, '3');
+  ServeFrom(main);
+  settings.server.host = "127.0.0.3";
+  EXPECT_EQ(RunAgainst(), RunOutcome::Launched);
+  EXPECT_EQ(view.log.lines, Lines{u"> to " + Dir()});
+  for (const std::string& name : kInstallNames) {
+    EXPECT_TRUE(folder.Read(name) == NewContent(name)) << name;
+  }
+  // The first one unauthenticated, then again with the credentials.
+  EXPECT_EQ(TunnelsTo(port_), before + 2);
+  // One data tunnel for the list, its signature and each of the ten files.
+  EXPECT_EQ(TunnelsTo(std::nullopt), allBefore + 2 + 12);
+}
+
+TEST_F(InstallationRunThroughProxy, WrongCredentialsFailWithTheProxysAnswer) {
+  GoThroughProxy("not-" + proxy.password);
+  ServeFrom(ServingUser());
+  const std::u16string message = FailureOf(Execute());
+  EXPECT_EQ(message, u"Proxy: HTTP/1.0 401 Unauthorized");
+  EXPECT_EQ(message.find(Utf8ToUtf16(proxy.password)), Path::npos);
+  EXPECT_TRUE(folder.Names().empty());
+}
+
+TEST_F(InstallationRunThroughProxy, ATunnelDroppedMidFileIsTriedAgain) {
+  direct = std::move(network);
+  DroppingNetwork dropping(*direct);
+  network = std::make_unique<ProxyNetwork>(
+      dropping,
+      ProxySettings{"127.0.0.1:" + std::to_string(proxy.port), proxy.user, proxy.password, {}});
+  EXPECT_EQ(Run(ServingUser()), RunOutcome::Launched);
+  EXPECT_TRUE(dropping.dropped);
+  EXPECT_TRUE(folder.Read("Veltrano.exe") == NewContent("Veltrano.exe"));
+  EXPECT_EQ(view.log.lines[1], u"> Veltrano.exe: retry 2/3 (connection lost)");
+}
+
 // The goodbye comes after every file is staged and checked, before anything is replaced.
 TEST_F(InstallationRunLoopback, AGoodbyeTheServerRefusesBreaksTheRunOffWithNothingChanged) {
   InstallOldVersion();
@@ -439,16 +614,6 @@ TEST_F(InstallationRunLoopback, CancellingMidTransferLeavesTheFolderAsItWas) {
   ExpectFolderAsBefore();
   EXPECT_EQ(view.log.lines, Lines{u"> to " + Dir()});
   EXPECT_EQ(view.events.back(), "still");
-}
-
-// What the server sent the user since its first `from` commands: the files retrieved, in order.
-std::vector<std::string> Retrieved(const FtpTestUser& user, std::size_t from = 0) {
-  std::vector<std::string> files;
-  const std::vector<std::string> commands = user.Commands();
-  for (std::size_t i = from; i < commands.size(); ++i) {
-    if (commands[i].starts_with("RETR ")) files.push_back(commands[i].substr(5));
-  }
-  return files;
 }
 
 const std::vector<std::string> kListOnly{"/SHA256SUMS", "/SHA256SUMS.sig"};

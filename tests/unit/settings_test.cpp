@@ -159,6 +159,35 @@ TEST(Settings, TheFileBesideTheProgramChangesTheServerEntriesAndNothingElse) {
             u"Installationseinstellungen: [Server] FtpPort ist keine Portnummer von 1 bis 65535.");
 }
 
+TEST(Settings, ReadsMirrorsAndTheProxy) {
+  const InstallerSettings settings = ValueOf(ParseSettings(
+      Complete(kServer +
+               "FtpMirrors=m1.example; m2.example:2121;\n[Proxy]\nAddress=proxy.corp:3128\n"
+               "User=anna\nPassword=" +
+               kPassword + "\n")));
+  EXPECT_EQ(settings.server.mirrors, "m1.example; m2.example:2121;");
+  EXPECT_EQ(settings.proxy.address, "proxy.corp:3128");
+  EXPECT_EQ(settings.proxy.user, "anna");
+  EXPECT_EQ(settings.proxy.password, kPassword);
+  EXPECT_EQ(ValueOf(ParseSettings(Complete(kServer))).proxy.address, "");
+  EXPECT_EQ(Refusal(Complete(kServer + "FtpMirrors=a;b:0\n")),
+            u"Installationseinstellungen: [Server] FtpMirrors: Rechner[:Port 1-65535] erwartet: "
+            u"\"b:0\"");
+  EXPECT_NE(
+      Refusal(Complete(kServer) + "[Proxy]\nAddress=[::1]:3128\n").find(u"[Proxy] Address: IPv6"),
+      std::u16string::npos);
+}
+
+TEST(Settings, TheFileBesideTheProgramMaySetMirrorsAndTheProxy) {
+  auto files = CreateLocalFileSystem();
+  ScratchFolder folder;
+  const Path beside = folder.path(u"VeltranoInst.ini");
+  folder.Write("VeltranoInst.ini", "[Server]\nFtpMirrors=m.example\n[Proxy]\nAddress=p:8080\n");
+  const InstallerSettings settings = ValueOf(LoadSettings(*files, beside, Complete(kServer)));
+  EXPECT_EQ(settings.server.mirrors, "m.example");
+  EXPECT_EQ(settings.proxy.address, "p:8080");
+}
+
 TEST(Settings, WithoutBuiltInSettingsTheFileBesideTheProgramIsNotEnough) {
   auto files = CreateLocalFileSystem();
   ScratchFolder folder;

@@ -202,7 +202,7 @@ TEST(Base64, DecodesCanonicalTextOnly) {
   for (const char* bad : {"YQ", "YQ=", "Y===", "YR==", "YWJ=", "YW Jj", "YWJj\n", "=YWJ", "YW=j"}) {
     EXPECT_EQ(DecodeBase64(bad), std::nullopt) << bad;
   }
-  EXPECT_EQ(EncodeBase64("abcde"), "YWJjZGU=");  // the tests' own encoder agrees
+  EXPECT_EQ(EncodeBase64("abcde"), "YWJjZGU=");  // the encoder agrees
 }
 
 }  // namespace

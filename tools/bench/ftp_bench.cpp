@@ -4,7 +4,9 @@
 //   ftp_bench PORT USER REMOTE_PATH OUTPUT_FILE NETRC_FILE RUNS
 //
 // The password comes from the environment (VI_BENCH_PASSWORD) and, for curl, the netrc file,
-// so that it appears on no command line.
+// so that it appears on no command line. With VI_BENCH_PROXY=host:port both go through that HTTP
+// proxy (CONNECT), with the credentials of VI_BENCH_PROXY_USER and VI_BENCH_PROXY_PASSWORD, which
+// curl reads from the configuration file VI_BENCH_CURL_CONFIG.
 
 #include <spawn.h>
 #include <sys/resource.h>
@@ -22,6 +24,7 @@
 #include "core/error.h"
 #include "core/ftp/ftp_client.h"
 #include "core/install/staging.h"
+#include "core/net/http_proxy.h"
 #include "core/text/convert.h"
 #include "platform/local_file_system.h"
 #include "platform/network.h"
@@ -81,6 +84,10 @@ double RunCurl(const Setup& setup) {
   const std::string url = "ftp://127.0.0.1:" + std::to_string(setup.port) + setup.remotePath;
   std::vector<std::string> args = {"curl",       "-sS", "--netrc-file", setup.netrc, "-o",
                                    setup.output, url};
+  if (const char* proxy = std::getenv("VI_BENCH_PROXY")) {
+    args.insert(args.end(), {"-p", "-x", std::string("http://") + proxy, "-K",
+                             std::getenv("VI_BENCH_CURL_CONFIG")});
+  }
   std::vector<char*> argv;
   for (std::string& arg : args) argv.push_back(arg.data());
   argv.push_back(nullptr);
@@ -118,12 +125,21 @@ int Run(int argc, char** argv) {
   const Setup setup{
       static_cast<std::uint16_t>(std::atoi(argv[1])), argv[2], argv[3], argv[4], argv[5], password};
   const int runs = std::max(1, std::atoi(argv[6]));
-  auto network = MakeSystemNetwork();
+  auto system = MakeSystemNetwork();
+  const char* proxy = std::getenv("VI_BENCH_PROXY");
+  const auto given = [](const char* name) {
+    const char* value = std::getenv(name);
+    return std::string(value ? value : "");
+  };
+  // Without a proxy address, connections go directly.
+  ProxyNetwork proxied(
+      *system,
+      {proxy ? proxy : "", given("VI_BENCH_PROXY_USER"), given("VI_BENCH_PROXY_PASSWORD"), {}});
 
   std::vector<double> ours, curl;
   off_t size = -1;
   for (int run = 1; run <= runs; ++run) {
-    ours.push_back(RunOurs(setup, *network));
+    ours.push_back(RunOurs(setup, proxied));
     size = SizeOf(setup.output);
     const off_t oursSize = size;
     curl.push_back(RunCurl(setup));

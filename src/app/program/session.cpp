@@ -16,6 +16,7 @@ constexpr char16_t kVersion[] = u"" VI_VERSION;
 Session::Session(CommandLine options, std::u16string_view commandLine, FileSystem& files)
     : options_(std::move(options)), log_(files) {
   current = this;
+  if (options_.proxyPassword) log_.Conceal(*options_.proxyPassword);
   log_.Write(std::u16string(kLogHeading) + kVersion + u", " +
              Decimal(static_cast<std::int64_t>(sizeof(void*) * 8)) + u"-bit");
   log_.Write(u"Command line: " + std::u16string(commandLine));
@@ -35,6 +36,7 @@ Result<InstallerSettings> Session::LoadSettings(FileSystem& files) {
   Result<InstallerSettings> settings = LoadInstallerSettings(files);
   if (settings) {
     log_.Conceal(Utf8ToUtf16(settings->server.password));
+    log_.Conceal(Utf8ToUtf16(settings->proxy.password));
   } else {
     exitCode_ = ExitCode::BadCommandLineOrSettings;
   }

@@ -3,15 +3,19 @@
 #include <optional>
 
 #include "app/installer/install_form.h"
+#include "app/program/internet_settings.h"
 #include "app/program/session.h"
 #include "core/install/ftp_remote_files.h"
+#include "core/net/http_proxy.h"
+#include "core/text/convert.h"
 #include "platform/network.h"
 #include "platform/system_crypto.h"
 
 namespace vi {
 
 InstallationThread::InstallationThread(TinstallForm& form, InstallerSettings settings)
-    : window_(form.Handle()),
+    : form_(form),
+      window_(form.Handle()),
       view_(form),
       recorded_(view_, form.RunSession().Log(), form.Files(), form.RunSession().Recording()),
       files_(form.Files()),
@@ -39,10 +43,15 @@ DWORD WINAPI InstallationThread::Entry(void* self) {
 }
 
 Result<RunOutcome> InstallationThread::Run() {
-  const std::unique_ptr<Network> network = MakeSystemNetwork();
+  const std::unique_ptr<Network> system = MakeSystemNetwork();
   const Result<std::unique_ptr<Crypto>> crypto = CreateSystemCrypto();
   if (!crypto) return crypto.error();
-  FtpRemoteFiles remote(*network, {.cancel = &cancel_}, [this](const RetryNotice& notice) {
+  Session& session = form_.RunSession();
+  const ProxySettings proxy =
+      ChooseProxy(session.Options(), settings_.proxy, ReadInternetSettings());
+  if (!proxy.address.empty()) session.Log().Write(u"Proxy: " + Utf8ToUtf16(proxy.address));
+  ProxyNetwork network(*system, proxy);
+  FtpRemoteFiles remote(network, {.cancel = &cancel_}, [this](const RetryNotice& notice) {
     recorded_.AddLogLine(view_.RetryLineFor(notice));
   });
   InstallationRun run(recorded_, files_, remote, settings_, **crypto, cancel_);

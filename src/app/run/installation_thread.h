@@ -40,6 +40,7 @@ class InstallationThread {
   static DWORD WINAPI Entry(void* self);
   Result<RunOutcome> Run();
 
+  TinstallForm& form_;  // its session only, which any thread may use
   HWND window_;
   WindowRunView view_;
   RecordedRunView recorded_;  // the window's view as the run sees it

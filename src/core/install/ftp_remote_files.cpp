@@ -45,11 +45,38 @@ FtpRemoteFiles::FtpRemoteFiles(Network& network, FtpOptions options, RetryHook o
       policy_(policy) {}
 
 Status FtpRemoteFiles::Connect(const ServerSettings& server) {
+  server_ = server;
   endpoint_ = {Utf8ToUtf16(server.host), server.port, Utf8ToUtf16(server.user),
                Utf8ToUtf16(server.password)};
+  current_ = 0;
   directory_.reset();
   binary_ = false;
-  return client_.Connect(endpoint_);
+  Status connected = client_.Connect(endpoint_);
+  for (int tried = 1; !connected && NextServer(u"", tried); ++tried) {
+    connected = client_.Connect(endpoint_);
+  }
+  return connected;
+}
+
+std::optional<HostPort> FtpRemoteFiles::ServerAt(std::size_t index) const {
+  if (index == 0) return HostPort{server_.host, server_.port};
+  return EntryAt(server_.mirrors, index - 1, 21);
+}
+
+bool FtpRemoteFiles::NextServer(std::u16string_view name, int tried) {
+  if (!ServerAt(static_cast<std::size_t>(tried)) || (cancel_ != nullptr && cancel_->Cancelled())) {
+    return false;
+  }
+  std::optional<HostPort> next = ServerAt(++current_);
+  if (!next) next = ServerAt(current_ = 0);
+  client_.Disconnect();
+  endpoint_.host = Utf8ToUtf16(next->host);
+  endpoint_.port = next->port;
+  if (onRetry_) {
+    onRetry_({std::u16string(name), 1, RetryPolicy::kAttempts, FtpFault::Permanent, 0,
+              Joined(next->host, next->port)});
+  }
+  return true;
 }
 
 Status FtpRemoteFiles::ChangeDir(const std::u16string& path) {

@@ -180,7 +180,11 @@ Result<std::string> InstallationRun::FetchSmallFile(std::u16string_view name, st
   MemorySink sink(limit);
   std::u16string path = u"/";
   path += name;
-  if (Status fetched = remote_.Retrieve(path, sink, kNoProgress); !fetched) return fetched.error();
+  Status fetched = FromAnyServer(name, [&] {
+    static_cast<void>(sink.Rewind());
+    return remote_.Retrieve(path, sink, kNoProgress);
+  });
+  if (!fetched) return std::move(fetched).error();
   return sink.bytes();
 }
 
@@ -199,6 +203,12 @@ void InstallationRun::MeasureDownload() {
     known = known && (size || !file.required);
   }
   total_ = known ? std::optional(total) : std::nullopt;
+}
+
+Status InstallationRun::FromAnyServer(std::u16string_view name, FunctionRef<Status()> fetch) {
+  Status fetched = fetch();
+  for (int tried = 1; !fetched && remote_.NextServer(name, tried); ++tried) fetched = fetch();
+  return fetched;
 }
 
 InstallationRun::Step InstallationRun::StageAll() {
@@ -221,25 +231,28 @@ InstallationRun::Step InstallationRun::Stage(int index, const InstallFile& file)
     return Step::Done;
   }
   if (current_[index]) return Step::Done;
-  Result<std::unique_ptr<StagingFile>> staging = StagingFile::Create(files_, crypto_, folder_);
-  if (!staging) return Failed(name, staging.error(), file.required);
-  if (Status fetched = remote_.Retrieve(u"/" + name, **staging, progress); !fetched) {
-    return Failed(name, fetched.error(), file.required);
-  }
-  const Result<Sha256Digest> digest = (*staging)->Complete();
-  if (!digest) return Failed(name, digest.error(), file.required);
-  // An optional file that the server has must be listed and match, or it is a foreign file.
-  const Sha256Digest* const listed = ListedDigest(release_->files, Utf16ToUtf8(name));
-  if (listed == nullptr) {
-    return Failed(name, InstallerError(u"Die Datei fehlt in der Dateiliste."), true);
-  }
-  if (*digest != *listed) {
-    return Failed(
-        name, InstallerError(u"Die Prüfsumme der Datei stimmt nicht mit der Dateiliste überein."),
-        true);
-  }
-  if (file.name == kProgramFile) HoldProgram(**staging);
-  staged_.push_back({file, std::move(*staging)});
+  std::unique_ptr<StagingFile> staging;
+  bool foreign = false;  // the server has a file that the list does not take
+  const Status fetched = FromAnyServer(name, [&]() -> Status {
+    foreign = false;
+    Result<std::unique_ptr<StagingFile>> made = StagingFile::Create(files_, crypto_, folder_);
+    if (!made) return made.error();
+    staging = std::move(*made);
+    if (Status got = remote_.Retrieve(u"/" + name, *staging, progress); !got) return got;
+    const Result<Sha256Digest> digest = staging->Complete();
+    if (!digest) return digest.error();
+    // An optional file that the server has must be listed and match, or it is a foreign file.
+    const Sha256Digest* const listed = ListedDigest(release_->files, Utf16ToUtf8(name));
+    foreign = listed == nullptr || *digest != *listed;
+    if (listed == nullptr) return InstallerError(u"Die Datei fehlt in der Dateiliste.");
+    if (foreign) {
+      return InstallerError(u"Die Prüfsumme der Datei stimmt nicht mit der Dateiliste überein.");
+    }
+    return {};
+  });
+  if (!fetched) return Failed(name, fetched.error(), file.required || foreign);
+  if (file.name == kProgramFile) HoldProgram(*staging);
+  staged_.push_back({file, std::move(staging)});
   return Step::Done;
 }
 

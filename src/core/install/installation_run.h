@@ -74,6 +74,9 @@ class InstallationRun {
   // in all their bytes, and their total, from the sizes the server tells; no total when it tells
   // none for a required file.
   void MeasureDownload();
+  // Runs `fetch` on the server in use, then on the next ones in turn, until it succeeds or every
+  // server has had it once.
+  Status FromAnyServer(std::u16string_view name, FunctionRef<Status()> fetch);
   Step StageAll();
   Step Stage(int index, const InstallFile& file);
   // True when the folder holds the file as the list has it; the product's program is then held

@@ -32,6 +32,9 @@ class RemoteFiles {
   // Says goodbye and closes the connection; closed afterwards also when it fails. Nothing
   // happens when not connected.
   virtual Status Disconnect() = 0;
+  // Moves on to the next server, which the next request logs in to, for the file `name`; false
+  // when `tried` servers are all there are.
+  virtual bool NextServer(std::u16string_view /*name*/, int /*tried*/) { return false; }
 };
 
 }  // namespace vi

@@ -22,9 +22,25 @@ std::u16string Reason(Language language, const RetryNotice& notice) {
 }  // namespace
 
 std::u16string RetryLine(const RetryNotice& notice, Language language) {
-  return u"> " + notice.name + u": " + std::u16string(TextOf(language, Text::Retry)) + u" " +
-         Decimal(notice.attempt) + u"/" + Decimal(notice.attempts) + u" (" +
-         Reason(language, notice) + u")";
+  std::u16string line = u"> ";
+  if (!notice.name.empty()) {
+    line += notice.name;
+    line += u": ";
+  }
+  const bool moving = !notice.server.empty();
+  line += TextOf(language, moving ? Text::NextServer : Text::Retry);
+  line += u' ';
+  if (moving) {
+    line += notice.server;
+    return line;
+  }
+  line += Decimal(notice.attempt);
+  line += u'/';
+  line += Decimal(notice.attempts);
+  line += u" (";
+  line += Reason(language, notice);
+  line += u')';
+  return line;
 }
 
 }  // namespace vi

@@ -8,7 +8,8 @@
 
 namespace vi {
 
-// "> libeay32.dll: retry 2/3 (connection lost)" in English.
+// "> libeay32.dll: retry 2/3 (connection lost)" in English, or for a change of server
+// "> libeay32.dll: next server ftp2.example.com:21" (without the name when none is given).
 std::u16string RetryLine(const RetryNotice& notice, Language language);
 
 }  // namespace vi

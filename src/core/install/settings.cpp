@@ -18,6 +18,13 @@ InstallerError Refuse(std::u16string_view what) {
   return InstallerError(std::u16string(kPrefix) + std::u16string(what));
 }
 
+// The entry `name` with why its value is unusable.
+InstallerError Unusable(std::u16string name, const InstallerError& why) {
+  name += u": ";
+  name += why.message();
+  return Refuse(name);
+}
+
 std::u16string EntryName(std::string_view section, std::string_view key) {
   std::u16string name = u"[";
   name += Utf8ToUtf16(section);
@@ -67,19 +74,6 @@ bool HasControlCharacters(const Entry& entry) {
   return entry.value.find_first_of(std::string_view("\r\n\0", 3)) != std::string::npos;
 }
 
-Result<std::uint16_t> ParsePort(const Entry& entry) {
-  unsigned long port = 0;
-  bool valid = !entry.value.empty() && entry.value.size() <= 5;
-  for (char c : entry.value) {
-    valid = valid && c >= '0' && c <= '9';
-    port = port * 10 + static_cast<unsigned long>(c - '0');
-  }
-  if (!valid || port == 0 || port > 65535) {
-    return Refuse(EntryName(entry.section, entry.key) + u" ist keine Portnummer von 1 bis 65535.");
-  }
-  return static_cast<std::uint16_t>(port);
-}
-
 // One key or several, separated by commas.
 Result<TrustedKeys> ParsePublicKeys(const Entry& entry) {
   TrustedKeys keys(static_cast<std::size_t>(std::ranges::count(entry.value, ',')) + 1);
@@ -103,21 +97,34 @@ Result<InstallerSettings> SettingsOf(const std::vector<Entry>& entries) {
   std::optional<std::string> host, user, password;
   std::optional<TrustedKeys> keys;
   for (const Entry& entry : entries) {
-    if (HasControlCharacters(entry)) {
-      return Refuse(EntryName(entry.section, entry.key) +
-                    u" enthält ein unzulässiges Steuerzeichen.");
-    }
+    const std::u16string name = EntryName(entry.section, entry.key);
+    if (HasControlCharacters(entry))
+      return Refuse(name + u" enthält ein unzulässiges Steuerzeichen.");
     if (entry.section == "Server") {
       if (entry.key == "FtpHost") host = entry.value;
       if (entry.key == "FtpUser") user = entry.value;
       if (entry.key == "FtpPassword") password = entry.value;
       if (entry.key == "FtpPort") {
-        const Result<std::uint16_t> port = ParsePort(entry);
-        if (!port) return port.error();
+        const std::optional<std::uint16_t> port = PortNumber(entry.value);
+        if (!port) return Refuse(name + u" ist keine Portnummer von 1 bis 65535.");
         settings.server.port = *port;
+      }
+      if (entry.key == "FtpMirrors") {
+        if (Status checked = CheckHostList(entry.value, 21); !checked) {
+          return Unusable(name, checked.error());
+        }
+        settings.server.mirrors = entry.value;
       }
     } else if (entry.section == "Product" && entry.key == "Name") {
       settings.product = entry.value;
+    } else if (entry.section == "Proxy") {
+      if (entry.key == "User") settings.proxy.user = entry.value;
+      if (entry.key == "Password") settings.proxy.password = entry.value;
+      if (entry.key == "Address") {
+        const Result<HostPort> address = ParseProxyAddress(entry.value);
+        if (!address) return Unusable(name, address.error());
+        settings.proxy.address = entry.value;
+      }
     } else if (entry.section == "Trust" && entry.key == "PublicKey") {
       Result<TrustedKeys> parsed = ParsePublicKeys(entry);
       if (!parsed) return parsed.error();
@@ -155,7 +162,9 @@ Result<InstallerSettings> LoadSettings(FileSystem& files, const Path& besideProg
       Result<std::vector<Entry>> beside = ReadEntries(text);
       if (!beside) return beside.error();
       for (Entry& entry : *beside) {
-        if (entry.section == "Server") entries->push_back(std::move(entry));
+        if (entry.section == "Server" || entry.section == "Proxy") {
+          entries->push_back(std::move(entry));
+        }
       }
       break;
     }

@@ -42,6 +42,7 @@ constexpr Entry kCatalogue[] = {
     {Text::ConnectionLost, "Verbindung unterbrochen", "connexion perdue", "connection lost"},
     {Text::TimedOut, "Zeitüberschreitung", "délai dépassé", "time-out"},
     {Text::ServerReply, "Serverantwort", "réponse du serveur", "server reply"},
+    {Text::NextServer, "nächster Server", "serveur suivant", "next server"},
     {Text::InterruptedPutBack, "> Eine unterbrochene Installation wurde zurückgenommen.",
      "> Une installation interrompue a été annulée.",
      "> An interrupted installation was put back."},

@@ -33,6 +33,7 @@ enum class Text {
   ConnectionLost,
   TimedOut,
   ServerReply,  // followed by the reply code
+  NextServer,   // followed by the server's address
   // Before a run: what an interrupted installation left was put in order; the folder's path
   // leaves no room for the installation's names.
   InterruptedPutBack,

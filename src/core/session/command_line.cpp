@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <vector>
 
+#include "core/net/http_proxy.h"
+#include "core/text/convert.h"
+
 namespace vi {
 namespace {
 
@@ -67,6 +70,11 @@ bool Apply(std::u16string_view name, const std::optional<std::u16string>& value,
   if (name == u"?" || name == u"HELP") return flag([&] { options.help = true; });
   if (name == u"DIR") return text(options.folder);
   if (name == u"LOG") return text(options.logFile);
+  // An unusable address is no value: nothing is taken.
+  if (name == u"PROXY")
+    return value && ParseProxyAddress(Utf16ToUtf8(*value)) && text(options.proxy);
+  if (name == u"PROXYUSER") return text(options.proxyUser);
+  if (name == u"PROXYPASSWORD") return text(options.proxyPassword);
   if (name == u"LANG") {
     const std::optional<Language> language = value ? LanguageOf(*value) : std::nullopt;
     if (language) options.language = language;

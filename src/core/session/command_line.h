@@ -23,6 +23,8 @@ struct CommandLine {
   bool noRun = false;                     // /NORUN
   std::optional<std::u16string> logFile;  // /LOG=
   bool help = false;                      // /? or /HELP
+  // /PROXY=host[:port] or DIRECT, with /PROXYUSER= and /PROXYPASSWORD=.
+  std::optional<std::u16string> proxy, proxyUser, proxyPassword;
   // The first switch, as written, that is unknown or lacks a usable value; an empty argument
   // reads "".
   std::optional<std::u16string> rejected;

@@ -1,6 +1,6 @@
 #pragma once
-// The vendor's trust in the forms the tools write: base64, a P-256 key's SubjectPublicKeyInfo,
-// an ECDSA signature.
+// The vendor's trust in the forms the tools write: base64 (the core's encoder), a P-256 key's
+// SubjectPublicKeyInfo, an ECDSA signature.
 
 #include <algorithm>
 #include <array>
@@ -8,25 +8,10 @@
 #include <string>
 #include <string_view>
 
+#include "core/trust/base64.h"
 #include "core/trust/crypto.h"
 
 namespace vi {
-
-inline std::string EncodeBase64(std::string_view bytes) {
-  static constexpr char kAlphabet[] =
-      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-  std::string text;
-  for (std::size_t i = 0; i < bytes.size(); i += 3) {
-    std::uint32_t bits = static_cast<std::uint8_t>(bytes[i]) << 16;
-    if (i + 1 < bytes.size()) bits |= static_cast<std::uint8_t>(bytes[i + 1]) << 8;
-    if (i + 2 < bytes.size()) bits |= static_cast<std::uint8_t>(bytes[i + 2]);
-    const std::size_t sextets = std::min<std::size_t>(bytes.size() - i, 3) + 1;
-    for (std::size_t k = 0; k < 4; ++k) {
-      text.push_back(k < sextets ? kAlphabet[bits >> (18 - 6 * k) & 63] : '=');
-    }
-  }
-  return text;
-}
 
 // The SubjectPublicKeyInfo of a P-256 key with the given coordinates.
 inline std::string P256KeyDer(const std::array<std::uint8_t, 64>& xy) {

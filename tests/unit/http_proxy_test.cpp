@@ -1,0 +1,210 @@
+// Tunnels through an HTTP proxy: the CONNECT handshake against scripted proxies, and real ones
+// through tinyproxy to the local FTP test server.
+
+#include "core/net/http_proxy.h"
+
+#include <gtest/gtest.h>
+
+#include <deque>
+
+#include "core/ftp/ftp_client.h"
+#include "core/net/network_error.h"
+#include "core/trust/base64.h"
+#include "platform/network.h"
+#include "unit/support/ftp_test_server.h"
+#include "unit/support/results.h"
+#include "unit/support/string_sink.h"
+#include "unit/support/tinyproxy_test_server.h"
+
+namespace vi {
+namespace {
+
+// A proxy that answers each connection with the next of its answers, a few bytes at a time.
+class ScriptedProxy : public Network {
+ public:
+  explicit ScriptedProxy(std::vector<std::string> answers)
+      : answers_(answers.begin(), answers.end()) {}
+
+  Result<std::unique_ptr<TcpConnection>> Connect(std::string_view host, std::uint16_t port,
+                                                 milliseconds, const CancelToken*) override {
+    dialled.push_back(Utf16ToUtf8(Joined(host, port)));
+    requests.emplace_back();
+    if (answers_.empty()) return NetworkError::Refused();
+    auto link = std::make_unique<Link>(*this, requests.size() - 1, answers_.front());
+    answers_.pop_front();
+    return std::unique_ptr<TcpConnection>(std::move(link));
+  }
+
+  std::vector<std::string> dialled;
+  std::vector<std::string> requests;  // what each connection was sent
+
+ private:
+  class Link : public TcpConnection {
+   public:
+    Link(ScriptedProxy& proxy, std::size_t index, std::string answer)
+        : proxy_(proxy), index_(index), answer_(std::move(answer)) {}
+    Status SendAll(std::string_view bytes, milliseconds) override {
+      proxy_.requests[index_] += bytes;
+      return {};
+    }
+    Result<std::size_t> Receive(char* buffer, std::size_t capacity, milliseconds) override {
+      const std::size_t count = std::min({capacity, answer_.size() - at_, std::size_t{7}});
+      answer_.copy(buffer, count, at_);
+      at_ += count;
+      return count;
+    }
+    std::string PeerAddress() const override { return "10.9.9.9"; }
+
+   private:
+    ScriptedProxy& proxy_;
+    std::size_t index_;
+    std::string answer_;
+    std::size_t at_ = 0;
+  };
+  std::deque<std::string> answers_;
+};
+
+constexpr const char* kEstablished = "HTTP/1.1 200 Connection established\r\n\r\n";
+constexpr const char* kWanted =
+    "HTTP/1.0 407 Proxy Authentication Required\r\nProxy-Authenticate: Basic realm=\"x\"\r\n\r\n";
+const ProxySettings kProxy{"proxy.test:3128", "anna", "pa55word", {}};
+
+std::string Authorization(std::string_view credentials) {
+  return "Proxy-Authorization: Basic " + EncodeBase64(credentials) + "\r\n";
+}
+
+Result<std::unique_ptr<TcpConnection>> Open(Network& network) {
+  return network.Connect("ftp.example.test", 21, milliseconds(1000), nullptr);
+}
+
+TEST(ProxyTunnel, AsksForTheServerAndLeavesWhatFollowsTheAnswer) {
+  ScriptedProxy proxy({std::string(kEstablished) + "220 Ready\r\n"});
+  ProxyNetwork network(proxy, kProxy);
+  std::unique_ptr<TcpConnection> tunnel = ValueOf(Open(network));
+  ASSERT_TRUE(tunnel);
+  EXPECT_EQ(proxy.dialled, std::vector<std::string>{"proxy.test:3128"});
+  EXPECT_EQ(proxy.requests[0],
+            "CONNECT ftp.example.test:21 HTTP/1.1\r\nHost: ftp.example.test:21\r\n\r\n");
+  EXPECT_EQ(tunnel->PeerAddress(), "ftp.example.test");
+  char greeting[32] = {};
+  std::string received;
+  while (received.size() < 11) {
+    const std::size_t got = ValueOf(tunnel->Receive(greeting, sizeof greeting, milliseconds(100)));
+    if (got == 0) break;
+    received.append(greeting, got);
+  }
+  EXPECT_EQ(received, "220 Ready\r\n");
+}
+
+TEST(ProxyTunnel, AnswersA407WithTheCredentialsAndSendsThemWithEveryLaterTunnel) {
+  ScriptedProxy proxy({kWanted, kEstablished, kEstablished});
+  ProxyNetwork network(proxy, kProxy);
+  EXPECT_TRUE(Open(network));
+  EXPECT_TRUE(Open(network));
+  ASSERT_EQ(proxy.requests.size(), 3u);
+  EXPECT_EQ(proxy.requests[0].find("Proxy-Authorization"), std::string::npos);
+  EXPECT_NE(proxy.requests[1].find(Authorization("anna:pa55word")), std::string::npos);
+  EXPECT_NE(proxy.requests[2].find(Authorization("anna:pa55word")), std::string::npos);
+}
+
+TEST(ProxyTunnel, RefusedOrMissingCredentialsFailWithTheProxysAnswerUnattended) {
+  for (const ProxySettings& proxySettings :
+       {kProxy, ProxySettings{"proxy.test:3128", {}, {}, {}}}) {
+    ScriptedProxy proxy({kWanted, "HTTP/1.0 401 Unauthorized\r\n\r\n"});
+    ProxyNetwork network(proxy, proxySettings);
+    const Result<std::unique_ptr<TcpConnection>> tunnel = Open(network);
+    ASSERT_FALSE(tunnel);
+    const std::u16string message = tunnel.error().message();
+    EXPECT_TRUE(message == u"Proxy: HTTP/1.0 401 Unauthorized" ||
+                message == u"Proxy: HTTP/1.0 407 Proxy Authentication Required")
+        << Utf16ToUtf8(message);
+    EXPECT_EQ(message.find(u"pa55word"), std::u16string::npos);
+    EXPECT_EQ(FaultOf(tunnel.error()), FtpFault::Permanent) << "a refusal is not tried again";
+  }
+}
+
+TEST(ProxyTunnel, OtherAnswersFailSoThatTheyMayBeTriedAgain) {
+  struct Case {
+    std::string answer;
+    std::u16string message;
+    NetFailure failure;
+  };
+  const Case cases[] = {
+      {"HTTP/1.1 502 Bad Gateway\r\nContent-Length: 0\r\n\r\n", u"Proxy: HTTP/1.1 502 Bad Gateway",
+       NetFailure::Refused},
+      {"HTTP/1.1 500 Unable to connect\r\n\r\n", u"Proxy: HTTP/1.1 500 Unable to connect",
+       NetFailure::Refused},
+      // No HTTP, no end of the head, no status code, a head without end.
+      {"SSH-2.0-OpenSSH\r\n\r\n", u"Proxy: SSH-2.0-OpenSSH", NetFailure::Refused},
+      {"HTTP/1.1 200 OK\r\n", u"Proxy: HTTP/1.1 200 OK", NetFailure::Refused},
+      {"HTTP/1.1 2x0 Odd\r\n\r\n", u"Proxy: HTTP/1.1 2x0 Odd", NetFailure::Refused},
+      {"HTTP/1.1 200 " + std::string(9000, 'a'), u"", NetFailure::Refused},
+  };
+  for (const Case& c : cases) {
+    ScriptedProxy proxy({c.answer});
+    ProxyNetwork network(proxy, kProxy);
+    const Result<std::unique_ptr<TcpConnection>> tunnel = Open(network);
+    ASSERT_FALSE(tunnel) << c.answer;
+    if (!c.message.empty()) {
+      EXPECT_EQ(tunnel.error().message(), c.message);
+    }
+    EXPECT_EQ(tunnel.error().netFailure(), c.failure) << c.answer.substr(0, 30);
+  }
+}
+
+TEST(ProxyTunnel, BypassedHostsAndNoProxyGoDirectly) {
+  ScriptedProxy direct({""});
+  ProxyNetwork network(direct, {kProxy.address, "", "", "*.example.test"});
+  EXPECT_TRUE(Open(network));
+  EXPECT_EQ(direct.dialled, std::vector<std::string>{"ftp.example.test:21"});
+  EXPECT_EQ(direct.requests[0], "");
+  ScriptedProxy none({""});
+  ProxyNetwork plain(none, {});
+  EXPECT_TRUE(Open(plain));
+  EXPECT_EQ(none.dialled, std::vector<std::string>{"ftp.example.test:21"});
+}
+
+// Through tinyproxy to the local FTP test server.
+class TinyproxyTunnel : public FtpServerTest {
+ protected:
+  void SetUp() override {
+    FtpServerTest::SetUp();
+    if (!proxy.skipReason.empty()) GTEST_SKIP() << proxy.skipReason;
+  }
+  ProxySettings Settings(std::string user, std::string password) const {
+    return {"127.0.0.1:" + std::to_string(proxy.port), std::move(user), std::move(password), {}};
+  }
+
+  TinyproxyTestServer proxy = FindTinyproxy();
+  std::unique_ptr<Network> system = MakeSystemNetwork();
+};
+
+TEST_F(TinyproxyTunnel, FetchesAFileThroughTunnelsForControlAndData) {
+  const FtpTestUser user = NewUser();
+  user.AddFile("a.bin", "through the proxy");
+  ProxyNetwork network(*system, Settings(proxy.user, proxy.password));
+  FtpClient client(network,
+                   {.connectTimeout = milliseconds(5000), .idleTimeout = milliseconds(5000)});
+  ExpectSuccess(client.Connect(EndpointFor(user)));
+  ExpectSuccess(client.SetBinary());
+  StringSink sink;
+  ExpectSuccess(client.Retrieve(u"/a.bin", sink));
+  ExpectSuccess(client.Quit());
+  EXPECT_EQ(sink.bytes, "through the proxy");
+  const std::string log = proxy.LogText();
+  EXPECT_NE(log.find("CONNECT 127.0.0.1:" + std::to_string(port_)), std::string::npos) << log;
+  EXPECT_EQ(log.find(proxy.password), std::string::npos);
+}
+
+TEST_F(TinyproxyTunnel, WrongCredentialsFailWithTheProxysAnswer) {
+  ProxyNetwork network(*system, Settings(proxy.user, "wrong-" + proxy.password));
+  FtpClient client(network,
+                   {.connectTimeout = milliseconds(5000), .idleTimeout = milliseconds(5000)});
+  const std::u16string message = FailureOf(client.Connect(EndpointFor(NewUser())));
+  EXPECT_NE(message.find(u"Proxy: HTTP/1."), std::u16string::npos) << Utf16ToUtf8(message);
+  EXPECT_NE(message.find(u" 401 "), std::u16string::npos) << Utf16ToUtf8(message);
+  EXPECT_EQ(message.find(Utf8ToUtf16(proxy.password)), std::u16string::npos);
+}
+
+}  // namespace
+}  // namespace vi
