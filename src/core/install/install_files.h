@@ -24,10 +24,30 @@ inline constexpr InstallFile kInstallFiles[] = {
 
 inline constexpr std::u16string_view kProgramFile = u"Veltrano.exe";
 
+// The installer's own files beside the product, written with it: its copy, which removes the
+// product again (/UNINSTALL), and the names of the side tools it put there, one a line (a side
+// tool that was there before belongs to the user).
+inline constexpr InstallFile kInstallerCopy{u"VeltranoInst.exe", true, u""};
+inline constexpr InstallFile kToolsRecord{u"VeltranoInst.tools", true, u""};
+
 // Whether the installation puts a file of this name into the folder.
 constexpr bool IsInstalledFileName(std::u16string_view name) {
   for (const InstallFile& file : kInstallFiles) {
     if (file.name == name) return true;
+  }
+  return name == kInstallerCopy.name || name == kToolsRecord.name;
+}
+
+// A dated copy's name: a configuration file's base name, a blank and a stamp, ".txt".
+constexpr bool IsDatedCopyName(std::u16string_view name) {
+  if (!name.ends_with(u".txt") || name.find_first_of(u"\\/:") != std::u16string_view::npos) {
+    return false;
+  }
+  for (const InstallFile& file : kInstallFiles) {
+    if (!file.backupName.empty() && name.starts_with(file.backupName) &&
+        name.substr(file.backupName.size()).starts_with(u' ')) {
+      return true;
+    }
   }
   return false;
 }

@@ -56,9 +56,11 @@ constexpr Entry kCatalogue[] = {
      u"/LANG=de|fr|en\tSprache\n"
      u"/NOICONS\tkeine Verknüpfung auf dem Desktop\n"
      u"/NORUN\tVeltrano am Ende nicht starten\n"
+     u"/UNINSTALL\tVeltrano aus dem Ordner dieses Programms entfernen\n"
+     u"/REMOVECONFIG\tdabei auch die Einstellungen entfernen\n"
      u"/LOG=Datei\tProtokoll dieses Laufs (sonst %TEMP%\\VeltranoInst.log)\n"
      u"/? oder /HELP\tdiese Liste\n\n"
-     u"Rückgabewerte: 0 installiert, 1 fehlgeschlagen, 2 ungültiger Aufruf oder Einstellungen, "
+     u"Rückgabewerte: 0 installiert (entfernt), 1 fehlgeschlagen, 2 ungültiger Aufruf oder Einstellungen, "
      u"3 abgebrochen, 4 Veltrano läuft noch, 5 ein anderer Installer läuft schon, "
      u"6 installiert, nicht gestartet",
      u"VeltranoInst [options]\n\n"
@@ -68,9 +70,11 @@ constexpr Entry kCatalogue[] = {
      u"/LANG=de|fr|en\tlangue\n"
      u"/NOICONS\tpas de raccourci sur le bureau\n"
      u"/NORUN\tne pas lancer Veltrano à la fin\n"
+     u"/UNINSTALL\tdésinstaller Veltrano du dossier de ce programme\n"
+     u"/REMOVECONFIG\tsupprimer aussi les réglages\n"
      u"/LOG=fichier\tjournal de cette exécution (sinon %TEMP%\\VeltranoInst.log)\n"
      u"/? ou /HELP\tcette liste\n\n"
-     u"Codes de sortie : 0 installé, 1 échec, 2 appel ou paramètres incorrects, 3 annulé, "
+     u"Codes de sortie : 0 installé (désinstallé), 1 échec, 2 appel ou paramètres incorrects, 3 annulé, "
      u"4 Veltrano est en cours d'utilisation, 5 un autre installateur tourne déjà, "
      u"6 installé, non lancé",
      u"VeltranoInst [switches]\n\n"
@@ -80,9 +84,11 @@ constexpr Entry kCatalogue[] = {
      u"/LANG=de|fr|en\tinterface language\n"
      u"/NOICONS\tno desktop shortcut\n"
      u"/NORUN\tdo not start Veltrano at the end\n"
+     u"/UNINSTALL\tremove Veltrano from this program's folder\n"
+     u"/REMOVECONFIG\twith it, remove the settings too\n"
      u"/LOG=file\tlog of this run (otherwise %TEMP%\\VeltranoInst.log)\n"
      u"/? or /HELP\tthis list\n\n"
-     u"Exit codes: 0 installed, 1 failed, 2 bad command line or settings, 3 cancelled, "
+     u"Exit codes: 0 installed (removed), 1 failed, 2 bad command line or settings, 3 cancelled, "
      u"4 Veltrano is in use, 5 another installer is already running, "
      u"6 installed, not started"},
     {Text::RejectedSwitch, u"Unbekannter Schalter oder ungültiger Wert: ",

@@ -1,0 +1,35 @@
+#include "core/install/removal_plan.h"
+
+#include "core/install/install_files.h"
+#include "core/text/convert.h"
+#include "core/text/lines.h"
+
+namespace vi {
+
+bool NamesLine(std::string_view names, std::string_view name) {
+  while (!names.empty()) {
+    if (TakeLine(names) == name) return true;
+  }
+  return false;
+}
+
+std::vector<std::u16string> PlanRemoval(const ChecksumList& installed,
+                                        std::string_view toolsRecord, bool removeConfig,
+                                        const std::vector<std::u16string>& folderFiles) {
+  std::vector<std::u16string> remove;
+  for (const std::u16string& name : folderFiles) {
+    bool ours = name == kToolsRecord.name || IsReleaseRecordName(name) ||
+                (removeConfig && IsDatedCopyName(name));
+    const std::string listed = Utf16ToUtf8(name);
+    for (const InstallFile& file : kInstallFiles) {
+      if (file.name != name || ListedDigest(installed, listed) == nullptr) continue;
+      ours = !file.backupName.empty() ? removeConfig
+             : file.required          ? true
+                                      : NamesLine(toolsRecord, listed);
+    }
+    if (ours) remove.push_back(name);
+  }
+  return remove;
+}
+
+}  // namespace vi
