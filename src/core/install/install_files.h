@@ -24,6 +24,10 @@ inline constexpr InstallFile kInstallFiles[] = {
 
 inline constexpr std::u16string_view kProgramFile = u"Veltrano.exe";
 
+// The record of the installed release: its verified list, then the list's signature
+// (core/trust/installed_release.h). Written with the files, never fetched under these names.
+inline constexpr InstallFile kReleaseRecord[] = {{u"VeltranoInst.release", true, u""},
+                                                 {u"VeltranoInst.release.sig", true, u""}};
 // The installer's own files beside the product, written with it: its copy, which removes the
 // product again (/UNINSTALL), and the names of the side tools it put there, one a line (a side
 // tool that was there before belongs to the user).
@@ -35,7 +39,8 @@ constexpr bool IsInstalledFileName(std::u16string_view name) {
   for (const InstallFile& file : kInstallFiles) {
     if (file.name == name) return true;
   }
-  return name == kInstallerCopy.name || name == kToolsRecord.name;
+  return name == kReleaseRecord[0].name || name == kReleaseRecord[1].name ||
+         name == kInstallerCopy.name || name == kToolsRecord.name;
 }
 
 // A dated copy's name: a configuration file's base name, a blank and a stamp, ".txt".

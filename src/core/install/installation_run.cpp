@@ -149,7 +149,8 @@ InstallationRun::Step InstallationRun::FetchReleaseList() {
   if (!list) return Failed(kListFile, list.error(), true);
   const Result<std::string> signature = FetchSmallFile(kSignatureFile, kMaxSignatureFile);
   if (!signature) return Failed(kSignatureFile, signature.error(), true);
-  Result<ChecksumList> release = VerifyReleaseList(crypto_, settings_.vendorKey, *list, *signature);
+  Result<ReleaseList> release =
+      VerifyReleaseList(crypto_, settings_.vendorKeys, *list, *signature, view_.CurrentLanguage());
   if (!release) return Failed(kListFile, release.error(), true);
   release_ = std::move(*release);
   return Step::Done;
@@ -190,7 +191,7 @@ InstallationRun::Step InstallationRun::Stage(int index, const InstallFile& file)
   const Result<Sha256Digest> digest = (*staging)->Complete();
   if (!digest) return Failed(name, digest.error(), file.required);
   // An optional file that the server has must be listed and match, or it is a foreign file.
-  const Sha256Digest* const listed = ListedDigest(*release_, Utf16ToUtf8(name));
+  const Sha256Digest* const listed = ListedDigest(release_->files, Utf16ToUtf8(name));
   if (listed == nullptr) {
     return Failed(name, InstallerError(u"Die Datei fehlt in der Dateiliste."), true);
   }
@@ -299,7 +300,7 @@ bool InstallationRun::ProductIsGenuine() {
 
 std::optional<std::u16string_view> InstallationRun::ProgramFault() {
   const std::u16string name(kProgramFile);
-  if (!release_ || ListedDigest(*release_, Utf16ToUtf8(name)) == nullptr) {
+  if (!release_ || ListedDigest(release_->files, Utf16ToUtf8(name)) == nullptr) {
     return u"keine geprüfte Dateiliste, das Programm wird nicht gestartet";
   }
   const std::optional<FileStamp> stamp = files_.StampOf(folder_ + name);

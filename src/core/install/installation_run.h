@@ -17,6 +17,7 @@
 #include "core/net/cancel_token.h"
 #include "core/trust/checksum_list.h"
 #include "core/trust/crypto.h"
+#include "core/trust/release_list.h"
 
 namespace vi {
 
@@ -102,7 +103,7 @@ class InstallationRun {
   Crypto& crypto_;
   const CancelToken& cancel_;
   Path folder_;
-  std::optional<ChecksumList> release_;
+  std::optional<ReleaseList> release_;
   std::vector<Staged> staged_;
   // The product's program as it was when its digest matched the list, and held open so.
   std::optional<FileStamp> programStamp_;

@@ -18,7 +18,8 @@ std::vector<std::u16string> PlanRemoval(const ChecksumList& installed,
                                         const std::vector<std::u16string>& folderFiles) {
   std::vector<std::u16string> remove;
   for (const std::u16string& name : folderFiles) {
-    bool ours = name == kToolsRecord.name || IsReleaseRecordName(name) ||
+    // The records and the installer's own files are ours; its copy goes last, separately.
+    bool ours = (IsInstalledFileName(name) && name != kInstallerCopy.name) ||
                 (removeConfig && IsDatedCopyName(name));
     const std::string listed = Utf16ToUtf8(name);
     for (const InstallFile& file : kInstallFiles) {

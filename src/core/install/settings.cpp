@@ -79,18 +79,26 @@ Result<std::uint16_t> ParsePort(const Entry& entry) {
   return static_cast<std::uint16_t>(port);
 }
 
-Result<P256PublicKey> ParsePublicKey(const Entry& entry) {
-  const std::optional<std::string> der = DecodeBase64(entry.value);
-  if (!der) return Refuse(EntryName(entry.section, entry.key) + u" ist kein Base64-Text.");
-  Result<P256PublicKey> key = ParseP256PublicKey(*der);
-  if (!key) return Refuse(EntryName(entry.section, entry.key) + u": " + key.error().message());
-  return key;
+// One key or several, separated by commas.
+Result<TrustedKeys> ParsePublicKeys(const Entry& entry) {
+  TrustedKeys keys;
+  std::string_view rest = entry.value;
+  while (true) {
+    const std::size_t comma = rest.find(',');
+    const std::optional<std::string> der = DecodeBase64(Trim(rest.substr(0, comma)));
+    if (!der) return Refuse(EntryName(entry.section, entry.key) + u" ist kein Base64-Text.");
+    Result<P256PublicKey> key = ParseP256PublicKey(*der);
+    if (!key) return Refuse(EntryName(entry.section, entry.key) + u": " + key.error().message());
+    keys.push_back(*key);
+    if (comma == std::string_view::npos) return keys;
+    rest.remove_prefix(comma + 1);
+  }
 }
 
 Result<InstallerSettings> SettingsOf(const std::vector<Entry>& entries) {
   InstallerSettings settings;
   std::optional<std::string> host, user, password;
-  std::optional<P256PublicKey> key;
+  std::optional<TrustedKeys> keys;
   for (const Entry& entry : entries) {
     if (HasControlCharacters(entry)) {
       return Refuse(EntryName(entry.section, entry.key) +
@@ -105,20 +113,23 @@ Result<InstallerSettings> SettingsOf(const std::vector<Entry>& entries) {
         if (!port) return port.error();
         settings.server.port = *port;
       }
+    } else if (entry.section == "Product" && entry.key == "Name") {
+      settings.product = entry.value;
     } else if (entry.section == "Trust" && entry.key == "PublicKey") {
-      const Result<P256PublicKey> parsed = ParsePublicKey(entry);
+      Result<TrustedKeys> parsed = ParsePublicKeys(entry);
       if (!parsed) return parsed.error();
-      key = *parsed;
+      keys = std::move(*parsed);
     }
   }
   if (!host || host->empty()) return Refuse(u"[Server] FtpHost fehlt.");
   if (!user || user->empty()) user = std::string(kDefaultFtpUser);
   if (!password) return Refuse(u"[Server] FtpPassword fehlt.");
-  if (!key) return Refuse(u"[Trust] PublicKey fehlt.");
+  if (settings.product.empty()) return Refuse(u"[Product] Name fehlt.");
+  if (!keys) return Refuse(u"[Trust] PublicKey fehlt.");
   settings.server.host = std::move(*host);
   settings.server.user = std::move(*user);
   settings.server.password = std::move(*password);
-  settings.vendorKey = *key;
+  settings.vendorKeys = std::move(*keys);
   return settings;
 }
 

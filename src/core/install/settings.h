@@ -7,8 +7,10 @@
 //   FtpPort=21                (optional, 21 when missing)
 //   FtpUser=files
 //   FtpPassword=...
+//   [Product]
+//   Name=Veltrano             (the product its release lists must name)
 //   [Trust]
-//   PublicKey=<base64 of the DER SubjectPublicKeyInfo of a P-256 key>
+//   PublicKey=<base64 of the DER SubjectPublicKeyInfo of a P-256 key>[,<another>...]
 
 #include <cstdint>
 #include <optional>
@@ -16,7 +18,7 @@
 #include <string_view>
 
 #include "core/fs/file_system.h"
-#include "core/trust/crypto.h"
+#include "core/trust/release_list.h"
 
 namespace vi {
 
@@ -29,8 +31,10 @@ struct ServerSettings {
 
 struct InstallerSettings {
   ServerSettings server;
-  // The key whose signature the release's file list must carry.
-  P256PublicKey vendorKey;
+  // The product name that the release's file list must carry.
+  std::string product;
+  // The keys of which one must have signed the release's file list.
+  TrustedKeys vendorKeys;
 };
 
 // The FTP user when the settings name none.
@@ -42,8 +46,8 @@ Result<InstallerSettings> ParseSettings(std::string_view text);
 
 // The settings built into the program, with the [Server] entries of the settings file beside
 // it when there is one; every other entry of that file is ignored, so whoever can put a file
-// beside the program cannot change whose signature is trusted. Fails when there are no built-in
-// settings or the result is unusable.
+// beside the program cannot change whose signature is trusted, nor the product. Fails when there
+// are no built-in settings or the result is unusable.
 Result<InstallerSettings> LoadSettings(FileSystem& files, const Path& besideProgram,
                                        std::optional<std::string_view> builtIn);
 

@@ -38,6 +38,13 @@ enum class Text {
   InterruptedPutBack,
   InterruptedCompleted,
   FolderTooLong,
+  // Why the server's release is refused; "%" stands for the names and versions that follow.
+  ListWithoutHeader,
+  ListForeign,
+  ListExpired,
+  ListOlder,
+  // The log line of a file the folder already holds as the list has it.
+  FileCurrent,
   // Why the session may not end now.
   ReplacingFiles,
   // The ask dialog's No button.

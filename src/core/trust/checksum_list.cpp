@@ -31,7 +31,8 @@ Result<ChecksumList> ParseChecksumList(std::string_view text) {
   while (!text.empty()) {
     const std::string_view line = TakeLine(text);
     ++number;
-    if (line.empty()) continue;
+    // The header's lines come before the first entry (core/trust/release_header.h).
+    if (line.empty() || (list.empty() && line.front() == '#')) continue;
     if (line.size() > kMaxChecksumLine) return RefuseLine(number, u"zu lang.");
     Sha256Digest digest{};
     for (std::size_t i = 0; i < 64; ++i) {

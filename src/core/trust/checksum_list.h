@@ -23,7 +23,8 @@ inline constexpr std::size_t kMaxChecksumList = 64 * 1024;
 // The longest line accepted, without its line end.
 inline constexpr std::size_t kMaxChecksumLine = 64 + 2 + 255;
 
-// The entries of a list: LF or CRLF line ends, blank lines skipped, hex digits in either case.
+// The entries of a list: LF or CRLF line ends, blank lines and the lines beginning with "#"
+// before the first entry skipped, hex digits in either case.
 // Fails naming the first fault: a list over kMaxChecksumList, a line that is too long or not of
 // the form above, a name with a control character, a name listed twice, or no entry at all.
 Result<ChecksumList> ParseChecksumList(std::string_view text);

@@ -1,20 +1,30 @@
 #include "core/trust/release_list.h"
 
 #include "core/error.h"
+#include "core/language/catalogue.h"
 #include "core/trust/der.h"
 
 namespace vi {
 
-Result<ChecksumList> VerifyReleaseList(Crypto& crypto, const P256PublicKey& vendorKey,
-                                       std::string_view list, std::string_view signature) {
+Result<ReleaseList> VerifyReleaseList(Crypto& crypto, const TrustedKeys& keys,
+                                      std::string_view list, std::string_view signature,
+                                      Language language) {
   if (list.size() > kMaxChecksumList) return InstallerError(u"Die Dateiliste ist zu groß.");
   if (signature.size() > kMaxSignatureFile) return InstallerError(u"Die Signatur ist zu groß.");
   const Result<P256Signature> parsed = ParseP256Signature(signature);
   if (!parsed) return parsed.error();
-  const Result<bool> genuine = crypto.VerifyP256(vendorKey, *parsed, list);
-  if (!genuine) return genuine.error();
-  if (!*genuine) return InstallerError(u"Die Signatur der Dateiliste stimmt nicht.");
-  return ParseChecksumList(list);
+  bool genuine = false;
+  for (const P256PublicKey& key : keys) {
+    const Result<bool> verified = crypto.VerifyP256(key, *parsed, list);
+    if (!verified) return verified.error();
+    if ((genuine = *verified)) break;
+  }
+  if (!genuine) return InstallerError(u"Die Signatur der Dateiliste stimmt nicht.");
+  Result<ChecksumList> files = ParseChecksumList(list);
+  if (!files) return files.error();
+  const std::optional<ReleaseHeader> header = ParseReleaseHeader(list);
+  if (!header) return InstallerError(std::u16string(TextOf(language, Text::ListWithoutHeader)));
+  return ReleaseList{*header, std::move(*files), std::string(list), std::string(signature)};
 }
 
 }  // namespace vi
