@@ -48,8 +48,9 @@ void TinstallForm::SetFolderTextDuringRun(const std::u16string& text) {
 }
 
 void TinstallForm::LockForRun(bool locked) {
-  EnableWindow(dirEd, !locked);
-  EnableWindow(suchpathBtn, !locked);
+  const bool folderFixed = locked || session_.Options().uninstall;
+  EnableWindow(dirEd, !folderFixed);
+  EnableWindow(suchpathBtn, !folderFixed);
   EnableWindow(startBtn, !locked && startEnabledAfterRun_);
   SendMessageW(progressBar, PBM_SETRANGE32, 0, kProgressRange);
   SendMessageW(progressBar, PBM_SETPOS, 0, 0);

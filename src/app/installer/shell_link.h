@@ -23,5 +23,7 @@ Result<std::u16string> CreateShellLink(std::u16string_view linkName, std::u16str
 
 // The product's desktop link for the target folder.
 Status CreateProductShortcut(std::u16string_view folder);
+// Removes the product's desktop link when it leads to the product in `folder`.
+void RemoveProductShortcut(std::u16string_view folder);
 
 }  // namespace vi

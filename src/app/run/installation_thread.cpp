@@ -3,7 +3,9 @@
 #include <optional>
 
 #include "app/installer/install_form.h"
+#include "app/program/environment.h"
 #include "app/program/session.h"
+#include "core/install/removal_run.h"
 #include "core/install/ftp_remote_files.h"
 #include "platform/network.h"
 #include "platform/system_crypto.h"
@@ -15,6 +17,7 @@ InstallationThread::InstallationThread(TinstallForm& form, InstallerSettings set
       view_(form),
       recorded_(view_, form.RunSession().Log(), form.Files(), form.RunSession().Recording()),
       files_(form.Files()),
+      removing_(form.RunSession().Options().uninstall),
       settings_(std::move(settings)) {}
 
 Result<std::unique_ptr<InstallationThread>> InstallationThread::Start(TinstallForm& form,
@@ -42,10 +45,13 @@ Result<RunOutcome> InstallationThread::Run() {
   const std::unique_ptr<Network> network = MakeSystemNetwork();
   const Result<std::unique_ptr<Crypto>> crypto = CreateSystemCrypto();
   if (!crypto) return crypto.error();
+  if (removing_) {
+    return RemovalRun(recorded_, files_, **crypto, settings_.vendorKeys, ProgramFolder()).Execute();
+  }
   FtpRemoteFiles remote(*network, {.cancel = &cancel_}, [this](const RetryNotice& notice) {
     recorded_.AddLogLine(view_.RetryLineFor(notice));
   });
-  InstallationRun run(recorded_, files_, remote, settings_, **crypto, cancel_);
+  InstallationRun run(recorded_, files_, remote, settings_, **crypto, cancel_, ProgramPath());
   return run.Execute();
 }
 

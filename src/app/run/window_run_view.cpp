@@ -7,6 +7,7 @@
 
 #include "app/installer/install_form.h"
 #include "app/installer/shell_link.h"
+#include "app/program/product_entry.h"
 #include "app/toolkit/plain_message.h"
 #include "app/toolkit/wide_text.h"
 #include "core/install/active_instances.h"
@@ -107,6 +108,15 @@ Status WindowRunView::CreateProductShortcut() {
   Status created;
   OnWindowThread([&] { created = vi::CreateProductShortcut(WindowText(form_.dirEd)); });
   return created;
+}
+
+Status WindowRunView::RegisterProduct(std::vector<RegistryValue> values) {
+  return WriteUninstallEntry(values);
+}
+
+void WindowRunView::UnregisterProduct(Path folder) {
+  OnWindowThread([&] { RemoveProductShortcut(folder); });
+  RemoveUninstallEntry(folder);
 }
 
 void WindowRunView::ShowStopMessage() {

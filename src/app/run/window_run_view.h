@@ -41,6 +41,8 @@ class WindowRunView : public RunView {
   void AppendLogLine(std::u16string line) override;
   bool DesktopBoxChecked() override;
   Status CreateProductShortcut() override;
+  Status RegisterProduct(std::vector<RegistryValue> values) override;
+  void UnregisterProduct(Path folder) override;
   void ShowStopMessage() override;
   void ShowProgress(RunProgress progress) override;
   void CloseWindow() override;

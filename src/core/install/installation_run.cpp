@@ -10,6 +10,7 @@
 #include "core/install/interrupted_installation.h"
 #include "core/install/memory_sink.h"
 #include "core/install/release_replacement.h"
+#include "core/install/removal_plan.h"
 #include "core/language/catalogue.h"
 #include "core/text/convert.h"
 #include "core/trust/release_list.h"
@@ -47,13 +48,14 @@ class SessionEndHeld {
 
 InstallationRun::InstallationRun(RunView& view, FileSystem& files, RemoteFiles& remote,
                                  InstallerSettings settings, Crypto& crypto,
-                                 const CancelToken& cancel)
+                                 const CancelToken& cancel, Path installer)
     : view_(view),
       files_(files),
       remote_(remote),
       settings_(std::move(settings)),
       crypto_(crypto),
-      cancel_(cancel) {}
+      cancel_(cancel),
+      installer_(std::move(installer)) {}
 
 Result<RunOutcome> InstallationRun::Execute() {
   folder_ = view_.FolderText();
@@ -62,7 +64,7 @@ Result<RunOutcome> InstallationRun::Execute() {
     folder_ += u'\\';
     view_.SetFolderText(folder_);
   }
-  if (Status recovered = RecoverFolder(); !recovered) return recovered.error();
+  if (Status recovered = RecoverFolder(view_, files_, folder_); !recovered) return recovered.error();
   if (folder_.size() + kLongestNameInFolder > kMaxCopyPath) {
     return InstallerError(std::u16string(TextOf(view_.CurrentLanguage(), Text::FolderTooLong)));
   }
@@ -97,17 +99,6 @@ Result<RunOutcome> InstallationRun::Execute() {
   return Finish();
 }
 
-Status InstallationRun::RecoverFolder() {
-  const Result<Recovery> recovery = RecoverInterruptedInstallation(files_, folder_);
-  if (!recovery) return recovery.error();
-  if (*recovery != Recovery::None) {
-    view_.AddLogLine(std::u16string(TextOf(
-        view_.CurrentLanguage(),
-        *recovery == Recovery::PutBack ? Text::InterruptedPutBack : Text::InterruptedCompleted)));
-  }
-  return {};
-}
-
 bool InstallationRun::InstalledFilesReplaceable() {
   std::vector<Path> installed;
   for (const InstallFile& file : kInstallFiles) {
@@ -132,6 +123,7 @@ Result<InstallationRun::Ending> InstallationRun::Transfer() {
   view_.AddLogLine(u"> to " + folder_);
   Step step = FetchReleaseList();
   if (step == Step::Done) step = StageAll();
+  if (step == Step::Done) step = StageInstallerFiles();
   if (step == Step::RunCancelled) return Ending::RunCancelled;
   if (Status quit = remote_.Disconnect(); !quit) return quit.error();
   if (step == Step::Done) {
@@ -201,6 +193,48 @@ InstallationRun::Step InstallationRun::Stage(int index, const InstallFile& file)
         true);
   }
   if (file.name == kProgramFile) HoldProgram(**staging);
+  staged_.push_back({file, std::move(*staging)});
+  return Step::Done;
+}
+
+InstallationRun::Step InstallationRun::StageInstallerFiles() {
+  // A side tool stays recorded as ours while it is there; one staged now is ours from now on.
+  std::string previous, tools;
+  files_.ReadAtMost(folder_ + std::u16string(kToolsRecord.name), kMaxChecksumList, previous);
+  for (const InstallFile& file : kInstallFiles) {
+    const std::string name = Utf16ToUtf8(file.name);
+    const bool staged = std::any_of(staged_.begin(), staged_.end(),
+                                    [&](const Staged& s) { return &s.file == &file; });
+    if (!file.required && (staged || (NamesLine(previous, name) &&
+                                      files_.Exists(folder_ + std::u16string(file.name))))) {
+      tools.append(name).append("\r\n");
+    }
+  }
+  Step step = StageBytes(kToolsRecord, tools);
+  const Path copy = folder_ + std::u16string(kInstallerCopy.name);
+  std::string program;
+  // Started from the folder, the installer is its copy already.
+  if (step == Step::Done && !installer_.empty() && files_.StampOf(installer_) != files_.StampOf(copy)) {
+    if (files_.ReadAll(installer_, program) != ReadResult::Ok) {
+      return Failed(kInstallerCopy.name, InstallerError(u"Das Installationsprogramm ist nicht lesbar."), true);
+    }
+    step = StageBytes(kInstallerCopy, program);
+  }
+  return step;
+}
+
+InstallationRun::Step InstallationRun::StageBytes(const InstallFile& file, std::string_view bytes) {
+  std::string current;
+  const Path path = folder_ + std::u16string(file.name);
+  if (files_.ReadAtMost(path, bytes.size() + 1, current) == ReadResult::Ok && current == bytes) {
+    return Step::Done;
+  }
+  Result<std::unique_ptr<StagingFile>> staging = StagingFile::Create(files_, crypto_, folder_);
+  Status written = staging ? (*staging)->Write(bytes.data(), bytes.size()) : staging.error();
+  if (written) {
+    if (Result<Sha256Digest> complete = (*staging)->Complete(); !complete) written = complete.error();
+  }
+  if (!written) return Failed(file.name, written.error(), true);
   staged_.push_back({file, std::move(*staging)});
   return Step::Done;
 }
@@ -314,6 +348,7 @@ std::optional<std::u16string_view> InstallationRun::ProgramFault() {
 
 RunOutcome InstallationRun::Finish() {
   if (runSucceeded_ && ProductIsGenuine()) {
+    RegisterProduct();
     const bool started = LaunchProgram(view_, folder_ + std::u16string(kProgramFile), u"", folder_);
     programHold_.reset();
     view_.CloseWindow();
@@ -321,6 +356,17 @@ RunOutcome InstallationRun::Finish() {
   }
   view_.ShowStopMessage();
   return RunOutcome::Stopped;
+}
+
+void InstallationRun::RegisterProduct() {
+  std::int64_t bytes = 0;
+  for (const std::u16string& name : files_.FileNames(folder_)) {
+    if (!IsInstalledFileName(name)) continue;
+    if (const std::optional<FileStamp> stamp = files_.StampOf(folder_ + name)) bytes += stamp->size;
+  }
+  const Status registered = view_.RegisterProduct(
+      UninstallEntryValues(folder_, release_->header.version, settings_.publisher, bytes));
+  if (!registered) LogFailure(kUninstallKey, registered.error().message());
 }
 
 void InstallationRun::CreateShortcut() {

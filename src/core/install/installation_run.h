@@ -27,6 +27,7 @@ enum class RunOutcome {
   Stopped,       // the stop message was shown
   Cancelled,     // the cancel token ended the run; the folder stayed as it was
   ProductInUse,  // the product, or a program holding its files, still runs: nothing changed
+  Removed,       // the product was taken out of its folder (/UNINSTALL)
 };
 
 // Why nothing was downloaded for a file, or what failed with it.
@@ -38,8 +39,10 @@ class InstallationRun {
  public:
   // `cancel` may be set from any thread: the run then ends before the next file, or within
   // the current transfer when `remote` watches the same token.
+  // `installer` is this program's file, copied into the folder as its uninstaller; empty for
+  // none.
   InstallationRun(RunView& view, FileSystem& files, RemoteFiles& remote, InstallerSettings settings,
-                  Crypto& crypto, const CancelToken& cancel);
+                  Crypto& crypto, const CancelToken& cancel, Path installer = {});
   InstallationRun(const InstallationRun&) = delete;
   InstallationRun& operator=(const InstallationRun&) = delete;
 
@@ -63,8 +66,6 @@ class InstallationRun {
   // How fetching the list or a file went; a failure is logged.
   enum class Step { Done, Failed, RunCancelled };
 
-  // Puts in order what an installation that ended half-way left in the folder.
-  Status RecoverFolder();
   bool InstalledFilesReplaceable();
   bool Replaceable(const std::vector<Path>& installed);
   Result<Ending> Transfer();
@@ -72,6 +73,10 @@ class InstallationRun {
   Result<std::string> FetchSmallFile(std::u16string_view name, std::size_t limit);
   Step StageAll();
   Step Stage(int index, const InstallFile& file);
+  // Stages the installer's copy and the record of the side tools it installed, each unless the
+  // folder holds it so already.
+  Step StageInstallerFiles();
+  Step StageBytes(const InstallFile& file, std::string_view bytes);
   // Cancelled when the cancel token is set; otherwise logs the failure of the file, which fails
   // the run when `failsRun`.
   Step Failed(std::u16string_view name, const InstallerError& error, bool failsRun);
@@ -91,6 +96,8 @@ class InstallationRun {
   // nothing when it is.
   std::optional<std::u16string_view> ProgramFault();
   RunOutcome Finish();
+  // The product's entry among the user's installed programs; a warning when it cannot be made.
+  void RegisterProduct();
   // A shortcut that cannot be made leaves the installation whole: a warning, no failure.
   void CreateShortcut();
   void LogFailure(std::u16string_view name, std::u16string_view reason);
@@ -102,6 +109,7 @@ class InstallationRun {
   const InstallerSettings settings_;
   Crypto& crypto_;
   const CancelToken& cancel_;
+  const Path installer_;
   Path folder_;
   std::optional<ReleaseList> release_;
   std::vector<Staged> staged_;

@@ -1,8 +1,10 @@
 #include "core/install/removal_plan.h"
 
 #include "core/install/install_files.h"
+#include "core/language/catalogue.h"
 #include "core/text/convert.h"
 #include "core/text/lines.h"
+#include "core/trust/installed_release.h"
 
 namespace vi {
 
@@ -31,6 +33,21 @@ std::vector<std::u16string> PlanRemoval(const ChecksumList& installed,
     if (ours) remove.push_back(name);
   }
   return remove;
+}
+
+Result<RemovalPlan> PlanFolderRemoval(FileSystem& files, Crypto& crypto, const TrustedKeys& keys,
+                                      const Path& folder, bool removeConfig) {
+  Result<ReleaseList> installed = ReadInstalledRelease(files, crypto, keys, folder);
+  if (!installed) return installed.error();
+  std::string tools;
+  files.ReadAtMost(folder + std::u16string(kToolsRecord.name), kMaxChecksumList, tools);
+  return RemovalPlan{std::move(installed->header.version),
+                     PlanRemoval(installed->files, tools, removeConfig, files.FileNames(folder))};
+}
+
+std::u16string RemovalLine(Language language, const RemovalPlan& plan, const Path& folder) {
+  return std::u16string(TextOf(language, Text::RemovalLead)) + Utf8ToUtf16(plan.version) +
+         std::u16string(TextOf(language, Text::RemovalFrom)) + folder;
 }
 
 }  // namespace vi

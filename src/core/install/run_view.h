@@ -10,6 +10,7 @@
 #include "core/install/config_backup.h"
 #include "core/install/launch_program.h"
 #include "core/language/language.h"
+#include "core/shell/uninstall_entry.h"
 
 namespace vi {
 
@@ -47,6 +48,11 @@ class RunView : public CopyHost, public ProgramShell {
   virtual bool DesktopBoxChecked() = 0;
   // Puts the product's link for the folder field's folder on the desktop.
   virtual Status CreateProductShortcut() = 0;
+  // Writes the product's entry among the user's installed programs over any earlier one.
+  virtual Status RegisterProduct(std::vector<RegistryValue> values) = 0;
+  // Takes away the desktop shortcut and the product's entry where they belong to the product in
+  // `folder`.
+  virtual void UnregisterProduct(Path folder) = 0;
   // The stop message of the current language in a plain message box.
   virtual void ShowStopMessage() = 0;
   virtual void ShowProgress(RunProgress progress) = 0;

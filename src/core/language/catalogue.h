@@ -45,6 +45,13 @@ enum class Text {
   ListOlder,
   // The log line of a file the folder already holds as the list has it.
   FileCurrent,
+  // The uninstaller's window: its button, its box for the settings, and the line naming what
+  // it removes (the lead, the version, the link, the folder); the log line once it is done.
+  UninstallCaption,
+  RemoveSettings,
+  RemovalLead,
+  RemovalFrom,
+  RemovedLine,
   // Why the session may not end now.
   ReplacingFiles,
   // The ask dialog's No button.

@@ -58,6 +58,12 @@ class RecordingRunView : public RunView {
     if (createIconsError) return InstallerError(*createIconsError);
     return {};
   }
+  Status RegisterProduct(std::vector<RegistryValue> values) override {
+    Record("register");
+    entry = std::move(values);
+    return {};
+  }
+  void UnregisterProduct(Path folder) override { Record("unregister " + Utf16ToUtf8(folder)); }
   void ShowStopMessage() override { Record("stop message"); }
   void ShowProgress(RunProgress progress) override {
     this->progress.push_back(std::move(progress));
@@ -87,6 +93,7 @@ class RecordingRunView : public RunView {
   // Answers the files-in-use question: true for Retry; Cancel without it.
   std::function<bool()> onFileInUse;
 
+  std::vector<RegistryValue> entry;  // the product's entry as last registered
   std::vector<std::string> events;
   std::vector<std::u16string> messages;
   std::vector<Launch> launches;
