@@ -7,23 +7,28 @@
 
 namespace vi {
 
-Status WriteUninstallEntry(const std::vector<RegistryValue>& values) {
+Status WriteUninstallEntry(const std::u16string& texts, std::uint32_t sizeKiB) {
   const std::u16string path(kUninstallKey);
   RegDeleteKeyW(HKEY_CURRENT_USER, Wide(path));  // so that no value of an earlier one stays
   HKEY created = nullptr;
   LSTATUS status = RegCreateKeyExW(HKEY_CURRENT_USER, Wide(path), 0, nullptr, 0, KEY_SET_VALUE,
                                    nullptr, &created, nullptr);
   const RegistryKey key(created);
-  for (const RegistryValue& value : values) {
-    if (status != ERROR_SUCCESS) break;
-    const std::u16string name(value.name);
-    const DWORD number = value.number.value_or(0);
-    status = value.number ? RegSetValueExW(key.get(), Wide(name), 0, REG_DWORD,
-                                           reinterpret_cast<const BYTE*>(&number), sizeof number)
-                          : RegSetValueExW(key.get(), Wide(name), 0, REG_SZ,
-                                           reinterpret_cast<const BYTE*>(value.text.c_str()),
-                                           static_cast<DWORD>((value.text.size() + 1) * 2));
+  const auto set = [&](const wchar_t* name, DWORD type, const void* data, std::size_t bytes) {
+    if (status == ERROR_SUCCESS) {
+      status = RegSetValueExW(key.get(), name, 0, type, static_cast<const BYTE*>(data),
+                              static_cast<DWORD>(bytes));
+    }
+  };
+  for (const wchar_t* name = Wide(texts); *name != L'\0';) {
+    const wchar_t* const value = name + wcslen(name) + 1;
+    const std::size_t length = wcslen(value) + 1;
+    set(name, REG_SZ, value, length * sizeof(wchar_t));
+    name = value + length;
   }
+  const DWORD noRepair = 1;
+  set(L"EstimatedSize", REG_DWORD, &sizeKiB, sizeof sizeKiB);
+  set(L"NoRepair", REG_DWORD, &noRepair, sizeof noRepair);
   if (status == ERROR_SUCCESS) return {};
   return InstallerError(u"Der Eintrag unter den installierten Programmen lässt sich nicht "
                         u"schreiben.");

@@ -110,13 +110,14 @@ Status WindowRunView::CreateProductShortcut() {
   return created;
 }
 
-Status WindowRunView::RegisterProduct(std::vector<RegistryValue> values) {
-  return WriteUninstallEntry(values);
-}
-
-void WindowRunView::UnregisterProduct(Path folder) {
-  OnWindowThread([&] { RemoveProductShortcut(folder); });
-  RemoveUninstallEntry(folder);
+Status WindowRunView::UpdateProductEntry(std::u16string texts, std::uint32_t sizeKiB) {
+  if (!texts.empty()) return WriteUninstallEntry(texts, sizeKiB);
+  OnWindowThread([&] {
+    const std::u16string folder = WindowText(form_.dirEd);
+    RemoveProductShortcut(folder);
+    RemoveUninstallEntry(folder);
+  });
+  return {};
 }
 
 void WindowRunView::ShowStopMessage() {

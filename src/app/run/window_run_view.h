@@ -41,8 +41,7 @@ class WindowRunView : public RunView {
   void AppendLogLine(std::u16string line) override;
   bool DesktopBoxChecked() override;
   Status CreateProductShortcut() override;
-  Status RegisterProduct(std::vector<RegistryValue> values) override;
-  void UnregisterProduct(Path folder) override;
+  Status UpdateProductEntry(std::u16string texts, std::uint32_t sizeKiB) override;
   void ShowStopMessage() override;
   void ShowProgress(RunProgress progress) override;
   void CloseWindow() override;

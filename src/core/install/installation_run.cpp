@@ -12,6 +12,7 @@
 #include "core/install/release_replacement.h"
 #include "core/install/removal_plan.h"
 #include "core/language/catalogue.h"
+#include "core/shell/uninstall_entry.h"
 #include "core/text/convert.h"
 #include "core/trust/release_list.h"
 
@@ -157,6 +158,7 @@ Result<std::string> InstallationRun::FetchSmallFile(std::u16string_view name, st
 }
 
 InstallationRun::Step InstallationRun::StageAll() {
+  files_.ReadAtMost(folder_ + std::u16string(kToolsRecord.name), kMaxChecksumList, toolsBefore_);
   for (int index = 0; index < kFileCount; ++index) {
     if (cancel_.Cancelled()) return Step::RunCancelled;
     if (Stage(index, kInstallFiles[index]) == Step::RunCancelled) return Step::RunCancelled;
@@ -171,7 +173,11 @@ InstallationRun::Step InstallationRun::Stage(int index, const InstallFile& file)
     view_.ShowProgress({index + 1, kFileCount, name, received, size});
   };
   progress(0, std::nullopt);
+  const std::string listedName = Utf16ToUtf8(name);
+  // A side tool stays ours while it is there, and one that was there before us, the user's.
+  const auto recordTool = [&] { tools_.append(listedName).append("\r\n"); };
   if (!file.required && files_.Exists(destination)) {
+    if (NamesLine(toolsBefore_, listedName)) recordTool();
     LogFailure(name, kTargetExists);
     return Step::Done;
   }
@@ -183,7 +189,7 @@ InstallationRun::Step InstallationRun::Stage(int index, const InstallFile& file)
   const Result<Sha256Digest> digest = (*staging)->Complete();
   if (!digest) return Failed(name, digest.error(), file.required);
   // An optional file that the server has must be listed and match, or it is a foreign file.
-  const Sha256Digest* const listed = ListedDigest(release_->files, Utf16ToUtf8(name));
+  const Sha256Digest* const listed = ListedDigest(release_->files, listedName);
   if (listed == nullptr) {
     return Failed(name, InstallerError(u"Die Datei fehlt in der Dateiliste."), true);
   }
@@ -193,30 +199,18 @@ InstallationRun::Step InstallationRun::Stage(int index, const InstallFile& file)
         true);
   }
   if (file.name == kProgramFile) HoldProgram(**staging);
+  if (!file.required) recordTool();
   staged_.push_back({file, std::move(*staging)});
   return Step::Done;
 }
 
 InstallationRun::Step InstallationRun::StageInstallerFiles() {
-  // A side tool stays recorded as ours while it is there; one staged now is ours from now on.
-  std::string previous, tools;
-  files_.ReadAtMost(folder_ + std::u16string(kToolsRecord.name), kMaxChecksumList, previous);
-  for (const InstallFile& file : kInstallFiles) {
-    const std::string name = Utf16ToUtf8(file.name);
-    const bool staged = std::any_of(staged_.begin(), staged_.end(),
-                                    [&](const Staged& s) { return &s.file == &file; });
-    if (!file.required && (staged || (NamesLine(previous, name) &&
-                                      files_.Exists(folder_ + std::u16string(file.name))))) {
-      tools.append(name).append("\r\n");
-    }
-  }
-  Step step = StageBytes(kToolsRecord, tools);
-  const Path copy = folder_ + std::u16string(kInstallerCopy.name);
+  Step step = StageBytes(kToolsRecord, tools_);
   std::string program;
-  // Started from the folder, the installer is its copy already.
-  if (step == Step::Done && !installer_.empty() && files_.StampOf(installer_) != files_.StampOf(copy)) {
+  if (step == Step::Done && !installer_.empty()) {
     if (files_.ReadAll(installer_, program) != ReadResult::Ok) {
-      return Failed(kInstallerCopy.name, InstallerError(u"Das Installationsprogramm ist nicht lesbar."), true);
+      return Failed(kInstallerCopy.name,
+                    InstallerError(u"Das Installationsprogramm ist nicht lesbar."), true);
     }
     step = StageBytes(kInstallerCopy, program);
   }
@@ -360,12 +354,13 @@ RunOutcome InstallationRun::Finish() {
 
 void InstallationRun::RegisterProduct() {
   std::int64_t bytes = 0;
-  for (const std::u16string& name : files_.FileNames(folder_)) {
-    if (!IsInstalledFileName(name)) continue;
-    if (const std::optional<FileStamp> stamp = files_.StampOf(folder_ + name)) bytes += stamp->size;
+  for (const InstallFile& file : kInstallFiles) {
+    const std::optional<FileStamp> stamp = files_.StampOf(folder_ + std::u16string(file.name));
+    if (stamp) bytes += stamp->size;
   }
-  const Status registered = view_.RegisterProduct(
-      UninstallEntryValues(folder_, release_->header.version, settings_.publisher, bytes));
+  const Status registered = view_.UpdateProductEntry(
+      UninstallEntryTexts(folder_, release_->header.version, settings_.publisher),
+      static_cast<std::uint32_t>((bytes + 1023) / 1024));
   if (!registered) LogFailure(kUninstallKey, registered.error().message());
 }
 

@@ -73,7 +73,7 @@ class InstallationRun {
   Result<std::string> FetchSmallFile(std::u16string_view name, std::size_t limit);
   Step StageAll();
   Step Stage(int index, const InstallFile& file);
-  // Stages the installer's copy and the record of the side tools it installed, each unless the
+  // Stages the record of the side tools that are ours and the installer's copy, each unless the
   // folder holds it so already.
   Step StageInstallerFiles();
   Step StageBytes(const InstallFile& file, std::string_view bytes);
@@ -113,6 +113,8 @@ class InstallationRun {
   Path folder_;
   std::optional<ReleaseList> release_;
   std::vector<Staged> staged_;
+  // The side tools that the folder recorded as ours before, and the record from now on.
+  std::string toolsBefore_, tools_;
   // The product's program as it was when its digest matched the list, and held open so.
   std::optional<FileStamp> programStamp_;
   std::unique_ptr<File> programHold_;

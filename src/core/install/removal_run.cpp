@@ -52,7 +52,7 @@ Result<RunOutcome> RemovalRun::Execute() {
     }
     return NotRemoved(reason);
   }
-  view_.UnregisterProduct(folder);
+  static_cast<void>(view_.UpdateProductEntry({}, 0));
   view_.AddLogLine(std::u16string(TextOf(view_.CurrentLanguage(), Text::RemovedLine)));
   view_.CloseWindow();
   return RunOutcome::Removed;

@@ -36,10 +36,9 @@ class RecordedRunView : public RunView {
   void AppendLogLine(std::u16string line) override;
   bool DesktopBoxChecked() override { return window_.DesktopBoxChecked(); }
   Status CreateProductShortcut() override { return window_.CreateProductShortcut(); }
-  Status RegisterProduct(std::vector<RegistryValue> values) override {
-    return window_.RegisterProduct(std::move(values));
+  Status UpdateProductEntry(std::u16string texts, std::uint32_t sizeKiB) override {
+    return window_.UpdateProductEntry(std::move(texts), sizeKiB);
   }
-  void UnregisterProduct(Path folder) override { window_.UnregisterProduct(std::move(folder)); }
   void ShowStopMessage() override { window_.ShowStopMessage(); }
   void ShowProgress(RunProgress progress) override { window_.ShowProgress(std::move(progress)); }
   void HoldSessionEnd(bool held) override { window_.HoldSessionEnd(held); }

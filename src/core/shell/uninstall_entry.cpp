@@ -10,27 +10,25 @@ std::u16string EntryLocation(std::u16string_view folder) {
   return std::u16string(folder);
 }
 
-std::vector<RegistryValue> UninstallEntryValues(const Path& folder, std::string_view version,
-                                                std::string_view publisher, std::int64_t bytes) {
-  const std::u16string location = EntryLocation(folder);
-  const std::u16string uninstaller =
-      u"\"" + folder + std::u16string(kInstallerCopy.name) + u"\" /UNINSTALL";
-  std::vector<RegistryValue> values{
-      {u"DisplayName", u"Veltrano", {}},
-      {u"DisplayVersion", Utf8ToUtf16(version), {}},
-      {kInstallLocation, location, {}},
-      {u"DisplayIcon", folder + std::u16string(kProgramFile), {}},
-      {u"UninstallString", uninstaller, {}},
-      {u"QuietUninstallString", uninstaller + u" /VERYSILENT", {}},
-      // Running the installer again on the folder repairs and updates it.
-      {u"ModifyPath",
-       u"\"" + folder + std::u16string(kInstallerCopy.name) + u"\" /DIR=\"" + location + u"\"",
-       {}},
-      {u"EstimatedSize", {}, static_cast<std::uint32_t>((bytes + 1023) / 1024)},
-      {u"NoRepair", {}, 1},
+std::u16string UninstallEntryTexts(const Path& folder, std::string_view version,
+                                   std::string_view publisher) {
+  std::u16string texts;
+  const auto add = [&](std::u16string_view name, std::u16string_view value,
+                       std::u16string_view more = {}, std::u16string_view last = {}) {
+    if (!value.empty()) texts.append(name).append(1, u'\0').append(value).append(more).append(last).append(1, u'\0');
   };
-  if (!publisher.empty()) values.push_back({u"Publisher", Utf8ToUtf16(publisher), {}});
-  return values;
+  const std::u16string location = EntryLocation(folder);
+  const std::u16string uninstaller = u"\"" + folder + std::u16string(kInstallerCopy.name) + u"\"";
+  add(u"DisplayName", u"Veltrano");
+  add(u"DisplayVersion", Utf8ToUtf16(version));
+  add(u"Publisher", Utf8ToUtf16(publisher));
+  add(kInstallLocation, location);
+  add(u"DisplayIcon", folder, kProgramFile);
+  add(u"UninstallString", uninstaller, u" /UNINSTALL");
+  add(u"QuietUninstallString", uninstaller, u" /UNINSTALL /VERYSILENT");
+  // Running the installer again on its folder repairs and updates it.
+  add(u"ModifyPath", uninstaller, u" /DIR=\"" + location, u"\"");
+  return texts;
 }
 
 }  // namespace vi

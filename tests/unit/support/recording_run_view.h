@@ -58,12 +58,12 @@ class RecordingRunView : public RunView {
     if (createIconsError) return InstallerError(*createIconsError);
     return {};
   }
-  Status RegisterProduct(std::vector<RegistryValue> values) override {
-    Record("register");
-    entry = std::move(values);
+  Status UpdateProductEntry(std::u16string texts, std::uint32_t sizeKiB) override {
+    Record(texts.empty() ? "unregister" : "register");
+    entry = std::move(texts);
+    entrySize = sizeKiB;
     return {};
   }
-  void UnregisterProduct(Path folder) override { Record("unregister " + Utf16ToUtf8(folder)); }
   void ShowStopMessage() override { Record("stop message"); }
   void ShowProgress(RunProgress progress) override {
     this->progress.push_back(std::move(progress));
@@ -93,7 +93,8 @@ class RecordingRunView : public RunView {
   // Answers the files-in-use question: true for Retry; Cancel without it.
   std::function<bool()> onFileInUse;
 
-  std::vector<RegistryValue> entry;  // the product's entry as last registered
+  std::u16string entry;  // the product's entry as last registered
+  std::uint32_t entrySize = 0;
   std::vector<std::string> events;
   std::vector<std::u16string> messages;
   std::vector<Launch> launches;
