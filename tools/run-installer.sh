@@ -32,7 +32,8 @@ password=$(head -c 12 /dev/urandom | base64 | tr -d '/+=')
 files="$demo/server/root/files"
 mkdir -p "$files"
 # The installation's files are those the program's list names.
-names=$(grep -o '{u"[^"]*", \(true\|false\)' src/core/install/install_files.h | cut -d'"' -f2)
+names=$(sed -n '/kInstallFiles\[\]/,/};/p' src/core/install/install_files.h |
+  grep -o '{u"[^"]*", \(true\|false\)' | cut -d'"' -f2)
 [ -n "$names" ] || { echo "no file list in install_files.h" >&2; exit 1; }
 for name in $names; do
   case $name in
@@ -43,8 +44,15 @@ for name in $names; do
 done
 
 # The vendor's steps for a release (see the README), with a throwaway key pair for this demo.
+# The demo release's product and version are set here alone (VI_DEMO_VERSION overrides it).
+product=Veltrano
+version=${VI_DEMO_VERSION:-1.0.0}
 openssl ecparam -name prime256v1 -genkey -noout -out "$demo/vendor-key.pem"
-(cd "$files" && sha256sum -- $names >SHA256SUMS)
+{
+  printf '# product: %s\n# version: %s\n# expires: %s\n' \
+    "$product" "$version" "$(date -u -d '+1 year' +%Y-%m-%d)"
+  (cd "$files" && sha256sum -- $names)
+} >"$files/SHA256SUMS"
 openssl dgst -sha256 -sign "$demo/vendor-key.pem" -out "$files/SHA256SUMS.sig" "$files/SHA256SUMS"
 
 # The installer with the demo server and the demo key built in; its own build folder keeps
@@ -53,6 +61,7 @@ demo_build="$build-demo"
 {
   printf '[Server]\r\nFtpHost=127.0.0.1\r\nFtpPort=%s\r\nFtpUser=files\r\nFtpPassword=%s\r\n' \
     "$(cat "$demo/server/port")" "$password"
+  printf '[Product]\r\nName=%s\r\n' "$product"
   printf '[Trust]\r\nPublicKey=%s\r\n' \
     "$(openssl pkey -in "$demo/vendor-key.pem" -pubout -outform DER | base64 -w0)"
 } >"$demo/settings.ini"

@@ -2,7 +2,8 @@
 // blank, each with its digest as written and a name without control characters; written out again
 // in any of the forms sha256sum reads it reads the same, and so does the list with CRLF line ends.
 // Padding past the size limit is refused, and so are a name listed twice and a name that does
-// not follow a blank and a blank or '*'.
+// not follow a blank and a blank or '*'. A header that is taken reads the same written out again
+// in front of any list, and a key given twice refuses it.
 
 #include <algorithm>
 #include <cctype>
@@ -12,6 +13,7 @@
 #include "core/error.h"
 #include "core/text/convert.h"
 #include "core/trust/checksum_list.h"
+#include "core/trust/release_header.h"
 #include "fuzz/fuzz_support.h"
 
 namespace vi {
@@ -42,7 +44,8 @@ std::string InCase(std::string_view text, bool upper) {
 
 std::string Lower(std::string_view text) { return InCase(text, false); }
 
-// The lines that are not blank once one CR at their end is dropped.
+// The lines that are not blank once one CR at their end is dropped, but for the header's lines
+// beginning with "#" before the first of them.
 std::size_t FilledLines(std::string_view text) {
   std::size_t filled = 0;
   while (!text.empty()) {
@@ -50,7 +53,7 @@ std::size_t FilledLines(std::string_view text) {
     std::string_view line = text.substr(0, end);
     text.remove_prefix(std::min(end + 1, text.size()));
     if (line.ends_with('\r')) line.remove_suffix(1);
-    if (!line.empty()) ++filled;
+    if (!line.empty() && !(filled == 0 && line.front() == '#')) ++filled;
   }
   return filled;
 }
@@ -111,6 +114,21 @@ void CheckAccepted(std::string_view text, const ChecksumList& list) {
   }
 }
 
+void CheckHeader(const ReleaseHeader& header) {
+  Require(!header.product.empty(), "a header names its product");
+  Require(ParseReleaseVersion(header.version) == header.versionNumbers,
+          "the version is as written");
+  Require(ParseReleaseDate(header.expires) == header.expiresDay, "the date is as written");
+  // CRLF line ends, so that a value's own last CR stays its own.
+  const std::string lines = "# expires: " + header.expires + "\r\n# product: " + header.product +
+                            "\r\n# version: " + header.version + "\r\n";
+  const std::optional<ReleaseHeader> again = ParseReleaseHeader(lines + "0  x\n# product: y\n");
+  Require(again && again->product == header.product && again->version == header.version &&
+              again->expires == header.expires,
+          "the header written out reads the same, whatever follows its lines");
+  Require(!ParseReleaseHeader(lines + lines), "a key given twice refuses the header");
+}
+
 }  // namespace
 }  // namespace vi
 
@@ -119,6 +137,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string_view text(reinterpret_cast<const char*>(data), size);
   const Outcome outcome = Parse(text);
   if (outcome.refusal.empty()) CheckAccepted(text, outcome.list);
+  if (const std::optional<ReleaseHeader> header = ParseReleaseHeader(text)) CheckHeader(*header);
 
   std::string lf(text);
   std::erase(lf, '\r');

@@ -34,13 +34,18 @@ std::string WrittenOut(const InstallerSettings& settings) {
   std::string text = "[Server]\nFtpHost=" + server.host +
                      "\nFtpPort=" + std::to_string(server.port) + "\nFtpUser=" + server.user +
                      "\nFtpPassword=" + server.password + "\n";
-  return text + "[Trust]\nPublicKey=" + EncodeBase64(P256KeyDer(settings.vendorKey.xy)) + "\n";
+  text += "[Product]\nName=" + settings.product + "\n[Trust]\nPublicKey=";
+  for (const P256PublicKey& key : settings.vendorKeys) {
+    text += EncodeBase64(P256KeyDer(key.xy)) + ",";
+  }
+  text.back() = '\n';
+  return text;
 }
 
 bool SameSettings(const InstallerSettings& a, const InstallerSettings& b) {
   return a.server.host == b.server.host && a.server.port == b.server.port &&
          a.server.user == b.server.user && a.server.password == b.server.password &&
-         a.vendorKey == b.vendorKey;
+         a.product == b.product && a.vendorKeys == b.vendorKeys;
 }
 
 // True when every occurrence of the secret stands after the '=' of an entry line, where only a

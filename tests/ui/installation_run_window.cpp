@@ -127,7 +127,8 @@ void InstallationRunWindow::PublishRelease(const std::filesystem::path& folder, 
   BuildInSettings(base_ / "program" / "VeltranoInst.exe",
                   "[Server]\r\nFtpHost=127.0.0.1\r\nFtpPort=" + std::to_string(port) +
                       "\r\nFtpUser=" + user + "\r\nFtpPassword=" + password +
-                      "\r\n[Trust]\r\nPublicKey=" + vendor_.PublicKeyBase64() + "\r\n");
+                      "\r\n[Product]\r\nName=Veltrano\r\n[Trust]\r\nPublicKey=" +
+                      vendor_.PublicKeyBase64() + "\r\n");
 }
 
 void InstallationRunWindow::Start() {

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "core/ui/modal_result.h"
 #include "core/language/language.h"
+#include "core/ui/modal_result.h"
 #include "support/fake_file_system.h"
 
 namespace vi {

@@ -36,6 +36,7 @@ class DirectoriesOnly : public FileSystem {
   std::string InAnsiCodePage(std::u16string_view) override { Unexpected(); }
   bool CopyModificationTime(const Path&, const Path&) override { Unexpected(); }
   LocalTime Now() override { Unexpected(); }
+  LocalTime UtcNow() override { Unexpected(); }
   std::optional<std::int64_t> FreeBytes(const Path&) override { Unexpected(); }
 
   std::vector<Path> asked;

@@ -43,7 +43,7 @@ class InstallationRunLoopback : public FtpServerTest {
  protected:
   void SetUp() override {
     FtpServerTest::SetUp();
-    settings.vendorKey = ValueOf(ParseP256PublicKey(*DecodeBase64(vendor.PublicKeyBase64())));
+    TrustVendor(settings, {&vendor});
     for (const std::string& name : kInstallNames) release[name] = NewContent(name);
   }
 
@@ -51,9 +51,9 @@ class InstallationRunLoopback : public FtpServerTest {
   FtpTestUser ServingUser(std::string_view fault = "plain") {
     FtpTestUser user = NewUser(fault);
     for (const auto& [name, bytes] : release) user.AddFile(name, bytes);
-    const SignedList signedList = SignRelease(vendor, release);
-    user.AddFile("SHA256SUMS", signedList.list);
-    user.AddFile("SHA256SUMS.sig", signedList.signature);
+    served = SignRelease(vendor, release, header);
+    user.AddFile("SHA256SUMS", served.list);
+    user.AddFile("SHA256SUMS.sig", served.signature);
     return user;
   }
 
@@ -118,6 +118,9 @@ class InstallationRunLoopback : public FtpServerTest {
 
   VendorKey vendor;
   ReleaseFiles release;
+  // The header that ServingUser signs, and the list and signature it served.
+  std::string header = ReleaseHeaderLines();
+  SignedList served;
   std::unique_ptr<Crypto> crypto = ValueOf(CreateSystemCrypto());
   std::unique_ptr<Network> network = MakeSystemNetwork();
   std::unique_ptr<FileSystem> files = CreateLocalFileSystem();
@@ -140,7 +143,9 @@ TEST_F(InstallationRunLoopback, FirstInstallationIntoAnEmptyFolder) {
   for (const std::string& name : kInstallNames) {
     EXPECT_TRUE(folder.Read(name) == NewContent(name)) << name << " differs";
   }
-  EXPECT_EQ(folder.Names().size(), std::size(kInstallNames));
+  EXPECT_EQ(folder.Read("VeltranoInst.release"), served.list);
+  EXPECT_EQ(folder.Read("VeltranoInst.release.sig"), served.signature);
+  EXPECT_EQ(folder.Names().size(), std::size(kInstallNames) + 2);
   ASSERT_EQ(view.launches.size(), 1u);
   EXPECT_EQ(view.launches[0].file, Dir() + u"Veltrano.exe");
   EXPECT_TRUE(view.Did("close"));
@@ -434,6 +439,139 @@ TEST_F(InstallationRunLoopback, CancellingMidTransferLeavesTheFolderAsItWas) {
   ExpectFolderAsBefore();
   EXPECT_EQ(view.log.lines, Lines{u"> to " + Dir()});
   EXPECT_EQ(view.events.back(), "still");
+}
+
+// What the server sent the user since its first `from` commands: the files retrieved, in order.
+std::vector<std::string> Retrieved(const FtpTestUser& user, std::size_t from = 0) {
+  std::vector<std::string> files;
+  const std::vector<std::string> commands = user.Commands();
+  for (std::size_t i = from; i < commands.size(); ++i) {
+    if (commands[i].starts_with("RETR ")) files.push_back(commands[i].substr(5));
+  }
+  return files;
+}
+
+const std::vector<std::string> kListOnly{"/SHA256SUMS", "/SHA256SUMS.sig"};
+
+class ReleaseUpdateLoopback : public InstallationRunLoopback {
+ protected:
+  // Installs the release from a user of its own, then starts each test's run afresh.
+  void InstallFirst() {
+    ASSERT_EQ(Run(ServingUser("first")), RunOutcome::Launched);
+    before = folder.Contents();
+    view = RecordingRunView(folder.path());
+  }
+
+  // A user serving the release with the list and signature served before, unchanged.
+  FtpTestUser ServingTheSameList() {
+    FtpTestUser user = NewUser("again");
+    for (const auto& [name, bytes] : release) user.AddFile(name, bytes);
+    user.AddFile("SHA256SUMS", served.list);
+    user.AddFile("SHA256SUMS.sig", served.signature);
+    return user;
+  }
+
+  // The side tools stay as they are, each with its line.
+  Lines SideToolLines() {
+    Lines lines{u"> to " + Dir()};
+    for (const std::string& tool : kSideTools) {
+      lines.push_back(u"> /" + Utf8ToUtf16(tool));
+      lines.push_back(u">   \"Die Zieldatei existiert bereits.\"");
+    }
+    return lines;
+  }
+};
+
+TEST_F(ReleaseUpdateLoopback, AnUnchangedReleaseFetchesOnlyTheListAndChangesNothing) {
+  InstallFirst();
+  const FtpTestUser user = ServingTheSameList();
+  EXPECT_EQ(Run(user), RunOutcome::Launched);
+  EXPECT_EQ(Retrieved(user), kListOnly);
+  EXPECT_EQ(folder.Contents(), before) << "no dated copy, the record as it was";
+  EXPECT_EQ(view.log.lines, SideToolLines());
+  ASSERT_EQ(view.launches.size(), 1u) << "the product held as verified is started";
+}
+
+TEST_F(ReleaseUpdateLoopback, AReleaseThatChangesOneFileFetchesThatFileAlone) {
+  InstallFirst();
+  release["dialBook.txt"] = "the new dial book";
+  header = ReleaseHeaderLines("1.0.1");
+  const FtpTestUser user = ServingUser("changed");
+  EXPECT_EQ(Run(user), RunOutcome::Launched);
+  EXPECT_EQ(Retrieved(user),
+            (std::vector<std::string>{"/SHA256SUMS", "/SHA256SUMS.sig", "/dialBook.txt"}));
+  EXPECT_EQ(folder.Read("dialBook.txt"), "the new dial book");
+  EXPECT_EQ(folder.Read(DatedCopy("dialBook")), NewContent("dialBook.txt"));
+  EXPECT_EQ(folder.Read("VeltranoInst.release"), served.list);
+  EXPECT_EQ(folder.Read("VeltranoInst.release.sig"), served.signature);
+  // Nothing else moved: the other files as they were, no other dated copy.
+  std::map<std::string, std::string> after = folder.Contents();
+  after.erase(DatedCopy("dialBook"));
+  for (const char* changed : {"dialBook.txt", "VeltranoInst.release", "VeltranoInst.release.sig"}) {
+    after.erase(changed);
+    before.erase(changed);
+  }
+  EXPECT_EQ(after, before);
+}
+
+TEST_F(ReleaseUpdateLoopback, ADamagedOrMissingFileIsFetchedAgainAndNothingElse) {
+  InstallFirst();
+  std::string damaged = NewContent("libeay32.dll");
+  damaged[damaged.size() / 2] ^= 1;
+  folder.Write("libeay32.dll", damaged);
+  fs::remove(folder.native("runArgs.txt"));
+  const FtpTestUser user = ServingTheSameList();
+  EXPECT_EQ(Run(user), RunOutcome::Launched);
+  EXPECT_EQ(Retrieved(user), (std::vector<std::string>{"/SHA256SUMS", "/SHA256SUMS.sig",
+                                                       "/libeay32.dll", "/runArgs.txt"}));
+  // No dated copy: the library has none, and the configuration file was missing.
+  EXPECT_EQ(folder.Contents(), before) << "mended, and nothing else changed";
+}
+
+TEST_F(ReleaseUpdateLoopback, RefusesAnOlderAnExpiredAForeignAndAHeaderlessListChangingNothing) {
+  header = ReleaseHeaderLines("2.10");
+  InstallFirst();
+  struct Case {
+    const char* what;
+    std::string header;
+    std::u16string reason;
+  };
+  const Case cases[] = {
+      {"older", ReleaseHeaderLines("2.4"), u"Version 2.4 ist älter als die installierte 2.10."},
+      {"expired", ReleaseHeaderLines("3", "Veltrano", "2020-02-29"),
+       u"Die Dateiliste galt bis 2020-02-29."},
+      {"foreign", ReleaseHeaderLines("3", "Veltrano Server"),
+       u"Die Dateiliste ist für Veltrano Server."},
+      {"without a header", "", u"Die Dateiliste hat keinen gültigen Kopf."},
+  };
+  release["Veltrano.exe"] += "changed";
+  for (const Case& c : cases) {
+    view = RecordingRunView(folder.path());
+    header = c.header;
+    const FtpTestUser user = ServingUser(std::string("refused") + c.what[0]);
+    const std::size_t commandsBefore = user.Commands().size();
+    EXPECT_EQ(Run(user), RunOutcome::Stopped) << c.what;
+    EXPECT_EQ(folder.Contents(), before) << c.what;
+    EXPECT_EQ(Retrieved(user, commandsBefore), kListOnly) << c.what;
+    EXPECT_EQ(view.log.lines,
+              (Lines{u"> to " + Dir(), u"> /SHA256SUMS", u">   \"" + c.reason + u"\""}))
+        << c.what;
+    EXPECT_TRUE(view.Did("stop message")) << c.what;
+    EXPECT_FALSE(view.Did("launch")) << c.what;
+  }
+}
+
+TEST_F(ReleaseUpdateLoopback, AListSignedByTheSecondOfTwoTrustedKeysInstalls) {
+  VendorKey retired;
+  TrustVendor(settings, {&retired, &vendor});
+  EXPECT_EQ(Run(ServingUser()), RunOutcome::Launched);
+  for (const std::string& name : kInstallNames) EXPECT_TRUE(folder.Read(name) == NewContent(name));
+  // And a run that trusts only the retired key takes nothing from the new one.
+  TrustVendor(settings, {&retired});
+  before = folder.Contents();
+  view = RecordingRunView(folder.path());
+  EXPECT_EQ(Run(ServingUser("retired")), RunOutcome::Stopped);
+  EXPECT_EQ(folder.Contents(), before);
 }
 
 }  // namespace

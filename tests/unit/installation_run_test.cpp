@@ -145,7 +145,7 @@ class InstallationRunTest : public ::testing::Test {
   InstallationRunTest() {
     for (const std::string& name : kInstallNames) release[name] = NewContent(name);
     settings.server = {"ftp.example.com", 21, "files", "not-the-real-one"};
-    settings.vendorKey = ValueOf(ParseP256PublicKey(*DecodeBase64(vendor.PublicKeyBase64())));
+    TrustVendor(settings, {&vendor});
     Publish();
   }
 
@@ -223,7 +223,10 @@ TEST_F(InstallationRunTest, FirstInstallationFetchesTheListThenAllTenFilesAndSta
   EXPECT_EQ(view.log.lines, Lines{u"> to " + Dir()});
   for (const std::string& name : kInstallNames)
     EXPECT_EQ(folder.Read(name), NewContent(name)) << name;
-  EXPECT_EQ(folder.Names().size(), std::size(kInstallNames));  // no dated copies, nothing left over
+  // The record of the release, no dated copies, nothing left over.
+  EXPECT_EQ(folder.Read("VeltranoInst.release"), remote.files["/SHA256SUMS"]);
+  EXPECT_EQ(folder.Read("VeltranoInst.release.sig"), remote.files["/SHA256SUMS.sig"]);
+  EXPECT_EQ(folder.Names().size(), std::size(kInstallNames) + 2);
   ASSERT_EQ(view.launches.size(), 1u);
   EXPECT_EQ(view.launches[0].file, Dir() + u"Veltrano.exe");
   EXPECT_EQ(view.launches[0].directory, Dir());
@@ -261,7 +264,7 @@ TEST_F(InstallationRunTest, RepeatedInstallationKeepsDatedCopiesAndNeverReplaces
     EXPECT_EQ(folder.Read(DatedCopy(base)), OldContent(base + ".txt"));
   }
   EXPECT_EQ(fs::last_write_time(folder.native(DatedCopy("runArgs"))), FileTime(1623752430));
-  EXPECT_EQ(folder.Names().size(), std::size(kInstallNames) + 3);
+  EXPECT_EQ(folder.Names().size(), std::size(kInstallNames) + 3 + 2);
   for (const std::string& tool : kSideTools) {
     EXPECT_EQ(std::count(remote.calls.begin(), remote.calls.end(), "get /" + tool), 0) << tool;
   }
@@ -315,7 +318,8 @@ TEST_F(InstallationRunTest, StagingFilesHaveNamesNobodyGuessesAndAreFlushedBefor
     EXPECT_TRUE(IsTemporaryName(Utf8ToUtf16(name))) << name;
     EXPECT_TRUE(name.ends_with(".staged")) << name;
   }
-  EXPECT_EQ(bending.flushed.size(), std::size(kInstallNames) + 7);
+  // The second run stages no record: it is the server's list already.
+  EXPECT_EQ(bending.flushed.size(), std::size(kInstallNames) + 7 + 2);
 }
 
 TEST_F(InstallationRunTest, ATransferCutOffChangesNothing) {
@@ -552,7 +556,7 @@ TEST_F(InstallationRunTest, TheSessionMayNotEndWhileFilesAreReplaced) {
     return Status();
   };
   EXPECT_EQ(Run(), RunOutcome::Launched);
-  EXPECT_EQ(heldAtEachMove, std::vector<bool>(12, true));
+  EXPECT_EQ(heldAtEachMove, std::vector<bool>(14, true));
   EXPECT_FALSE(view.sessionEndHeld);
 }
 

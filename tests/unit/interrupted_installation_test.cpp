@@ -94,7 +94,12 @@ class InterruptedInstallation : public ::testing::Test {
     for (const auto& [name, bytes] : release) remote.files["/" + name] = bytes;
     remote.files["/SHA256SUMS"] = signedList.list;
     remote.files["/SHA256SUMS.sig"] = signedList.signature;
-    settings.vendorKey = ValueOf(ParseP256PublicKey(*DecodeBase64(vendor.PublicKeyBase64())));
+    TrustVendor(settings, {&vendor});
+    // The record of the release installed before; a whole release keeps it or the new one.
+    const SignedList old =
+        SignRelease(vendor, {{"Veltrano.exe", "old Veltrano.exe"}}, ReleaseHeaderLines("0.9"));
+    folder.Write("VeltranoInst.release", old.list);
+    folder.Write("VeltranoInst.release.sig", old.signature);
     oldRelease = folder.Contents();
   }
 
@@ -151,7 +156,8 @@ TEST_F(InterruptedInstallation, EndingAtAnyStepOfTheReplacementLeavesOneWholeRel
   ASSERT_EQ(ValueOf(Install(stepping, remote)), RunOutcome::Launched);
   const std::vector<std::string> steps = stepping.steps;
   const Contents newRelease = folder.Contents();
-  ASSERT_EQ(newRelease.size(), 13u) << "ten files and three dated copies";
+  ASSERT_EQ(newRelease.size(), 15u) << "ten files, three dated copies and the record";
+  ASSERT_EQ(newRelease.at("VeltranoInst.release"), remote.files["/SHA256SUMS"]);
   const auto mark = std::find(steps.begin(), steps.end(), "mark");
   ASSERT_NE(mark, steps.end());
   ASSERT_EQ(steps.front(), "journal");

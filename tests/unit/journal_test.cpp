@@ -31,7 +31,8 @@ TEST(Journal, IsWrittenAsItIsReadBack) {
   EXPECT_EQ(read.copies, journal.copies);
   EXPECT_TRUE(read.ready);
   EXPECT_FALSE(read.complete);
-  EXPECT_TRUE(ValueOf(ParseJournal(kWritten + std::string(kJournalCompleteLine), kFolder)).complete);
+  EXPECT_TRUE(
+      ValueOf(ParseJournal(kWritten + std::string(kJournalCompleteLine), kFolder)).complete);
 }
 
 TEST(Journal, ALineTheProcessCouldNotFinishCountsAsUnwritten) {

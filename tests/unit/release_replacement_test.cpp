@@ -127,7 +127,8 @@ TEST_F(ReplacingARelease, AnOldFileThatCannotGoBackIsNamedAndNothingIsLost) {
   EXPECT_EQ(stuck.destination, replacements[0].destination);
   EXPECT_EQ(files.files[stuck.kept], "old") << "the old content is where the failure says";
   EXPECT_EQ(files.files[kCopy], "old arguments") << "the dated copy stays";
-  EXPECT_FALSE(ValueOf(ParseJournal(files.files[kJournal], kFolder)).complete) << "the journal stays";
+  EXPECT_FALSE(ValueOf(ParseJournal(files.files[kJournal], kFolder)).complete)
+      << "the journal stays";
 }
 
 TEST_F(ReplacingARelease, AReplacementNeverAppliedTakesItsJournalAndCopiesAway) {

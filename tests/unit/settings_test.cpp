@@ -19,7 +19,7 @@ std::array<std::uint8_t, 64> Coordinates(std::uint8_t first) {
 }
 const std::string kKeyA = EncodeBase64(P256KeyDer(Coordinates(1)));
 const std::string kKeyB = EncodeBase64(P256KeyDer(Coordinates(101)));
-const std::string kTrust = "[Trust]\nPublicKey=" + kKeyA + "\n";
+const std::string kTrust = "[Trust]\nPublicKey=" + kKeyA + "\n[Product]\nName=Veltrano\n";
 const std::string kPassword = "s3cr3t-Passw0rd";
 
 std::string Complete(const std::string& server) { return "[Server]\n" + server + kTrust; }
@@ -36,13 +36,34 @@ TEST(Settings, ReadsACompleteTextWithByteOrderMarkAndWindowsLineEnds) {
   const std::string text =
       "\xEF\xBB\xBF; installer settings\r\n[Server]\r\nFtpHost = ftp.example.com \r\n"
       "FtpPort=2121\r\nFtpUser=files\r\nFtpPassword=" +
-      kPassword + "\r\n\r\n[Trust]\r\nPublicKey = " + kKeyB + "\r\n";
+      kPassword + "\r\n\r\n[Product]\r\nName = Veltrano \r\n[Trust]\r\nPublicKey = " + kKeyB +
+      "\r\n";
   const InstallerSettings settings = ValueOf(ParseSettings(text));
   EXPECT_EQ(settings.server.host, "ftp.example.com");
   EXPECT_EQ(settings.server.port, 2121);
   EXPECT_EQ(settings.server.user, "files");
   EXPECT_EQ(settings.server.password, kPassword);
-  EXPECT_EQ(settings.vendorKey.xy, Coordinates(101));
+  EXPECT_EQ(settings.product, "Veltrano");
+  ASSERT_EQ(settings.vendorKeys.size(), 1u);
+  EXPECT_EQ(settings.vendorKeys[0].xy, Coordinates(101));
+}
+
+TEST(Settings, SeveralKeysAreSeparatedByCommas) {
+  const std::string server = "[Server]\n" + kServer + "[Product]\nName=Veltrano\n[Trust]\n";
+  const InstallerSettings settings =
+      ValueOf(ParseSettings(server + "PublicKey=" + kKeyA + " , " + kKeyB + "," + kKeyA + "\n"));
+  ASSERT_EQ(settings.vendorKeys.size(), 3u);
+  EXPECT_EQ(settings.vendorKeys[0].xy, Coordinates(1));
+  EXPECT_EQ(settings.vendorKeys[1].xy, Coordinates(101));
+  EXPECT_EQ(settings.vendorKeys[2].xy, Coordinates(1));
+  const std::u16string form =
+      u"Installationseinstellungen: [Trust] PublicKey: Der öffentliche Schlüssel hat keine gültige "
+      u"Form.";
+  for (const std::string& keys : {kKeyA + ",", "," + kKeyA, kKeyA + ",," + kKeyB}) {
+    EXPECT_EQ(Refusal(server + "PublicKey=" + keys + "\n"), form) << keys;
+  }
+  EXPECT_EQ(Refusal(server + "PublicKey=" + kKeyA + "," + kKeyB.substr(1) + "\n"),
+            u"Installationseinstellungen: [Trust] PublicKey ist kein Base64-Text.");
 }
 
 TEST(Settings, PortDefaultsTo21AndAnEmptyPasswordIsAPassword) {
@@ -75,6 +96,8 @@ TEST(Settings, RefusesWhatIsMissingOrUnusableAndNamesIt) {
       {"[Server]\n" + kServer + "[Trust]\nPublicKey=" + EncodeBase64("\x30\x03\x02\x01\x01") + "\n",
        p + u"[Trust] PublicKey: Der öffentliche Schlüssel hat keine gültige Form."},
       {"[Other]\n" + kServer + kTrust, p + u"[Server] FtpHost fehlt."},
+      {"[Server]\n" + kServer + "[Trust]\nPublicKey=" + kKeyA + "\n", p + u"[Product] Name fehlt."},
+      {Complete(kServer) + "[Product]\nName=\n", p + u"[Product] Name fehlt."},
       {Complete(kServer + "FtpPort=0\n"),
        p + u"[Server] FtpPort ist keine Portnummer von 1 bis 65535."},
       {Complete(kServer + "FtpPort=65536\n"),
@@ -121,10 +144,14 @@ TEST(Settings, TheFileBesideTheProgramChangesTheServerEntriesAndNothingElse) {
   EXPECT_EQ(settings.server.host, "beside");
   EXPECT_EQ(settings.server.port, 2121);
   EXPECT_EQ(settings.server.user, "u");
-  // Whoever can put a file beside the program must not choose whose signature counts.
-  folder.Write("VeltranoInst.ini", "[Trust]\nPublicKey=" + kKeyB + "\n[Server]\nFtpUser=v\n");
+  // Whoever can put a file beside the program must not choose whose signature counts, nor for
+  // which product.
+  folder.Write("VeltranoInst.ini",
+               "[Trust]\nPublicKey=" + kKeyB + "\n[Product]\nName=Other\n[Server]\nFtpUser=v\n");
   settings = ValueOf(LoadSettings(*files, beside, builtIn));
-  EXPECT_EQ(settings.vendorKey.xy, Coordinates(1));
+  ASSERT_EQ(settings.vendorKeys.size(), 1u);
+  EXPECT_EQ(settings.vendorKeys[0].xy, Coordinates(1));
+  EXPECT_EQ(settings.product, "Veltrano");
   EXPECT_EQ(settings.server.user, "v");
   // Its entries are checked like built-in ones.
   folder.Write("VeltranoInst.ini", "[Server]\nFtpPort=0\n");

@@ -45,6 +45,9 @@ TEST(ChecksumList, TakesWhatSha256sumWrites) {
        {"Veltrano.exe", "a b.txt"}},
       {"blank lines", "\n\r\n" + kHexA + "  Veltrano.exe\n\n", {"Veltrano.exe"}},
       {"upper-case hex", kHexB + "  x\n", {"x"}},
+      {"the header's lines first",
+       "# product: Veltrano\r\n\n#\n# other: x\n" + kHexA + "  y\n",
+       {"y"}},
   };
   for (const Case& c : cases) {
     const ChecksumList list = ValueOf(ParseChecksumList(c.text));
@@ -82,6 +85,9 @@ TEST(ChecksumList, RefusesMalformedListsNamingTheLine) {
        line2 + u"keine Prüfsumme aus 64 Hexadezimalziffern."},
       {"one blank", good + kHexA + " x\n", line2 + u"nach der Prüfsumme fehlt der Dateiname."},
       {"no name", good + kHexA + "  \n", line2 + u"nach der Prüfsumme fehlt der Dateiname."},
+      {"a header line after an entry", good + "# version: 1\n",
+       line2 + u"keine Prüfsumme aus 64 Hexadezimalziffern."},
+      {"only a header", "# product: Veltrano\n", u"Die Dateiliste ist leer."},
       {"listed twice", good + kHexB + " *Veltrano.exe\n",
        line2 + u"die Datei ist zweimal aufgeführt."},
       {"listed twice, apart", kHexB + "  x\n" + good + kHexA + "  x\n",

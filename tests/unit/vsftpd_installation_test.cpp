@@ -30,7 +30,7 @@ TEST(Vsftpd, InstallsEveryFileAndStartsTheProduct) {
   const VendorKey vendor;
   InstallerSettings settings;
   settings.server = {"127.0.0.1", server.port, "anonymous", "installer@"};
-  settings.vendorKey = ValueOf(ParseP256PublicKey(*DecodeBase64(vendor.PublicKeyBase64())));
+  TrustVendor(settings, {&vendor});
   ReleaseFiles release;
   unsigned seed = 11;
   for (const std::string& name : kInstallNames) {

@@ -105,6 +105,8 @@ class FileSystem {
   // resolution (an odd second is dropped). False when that failed.
   virtual bool CopyModificationTime(const Path& from, const Path& to) = 0;
   virtual LocalTime Now() = 0;
+  // The current date and time in UTC.
+  virtual LocalTime UtcNow() = 0;
 
   // Free bytes available to this user on the volume of a root such as "C:\"; nothing when
   // it cannot be queried.

@@ -6,14 +6,17 @@
 #include "core/error.h"
 #include "core/install/active_instances.h"
 #include "core/install/config_backup.h"
+#include "core/install/file_digest.h"
 #include "core/install/files_in_use.h"
 #include "core/install/interrupted_installation.h"
 #include "core/install/memory_sink.h"
+#include "core/install/release_order.h"
 #include "core/install/release_replacement.h"
 #include "core/install/removal_plan.h"
 #include "core/language/catalogue.h"
 #include "core/shell/uninstall_entry.h"
 #include "core/text/convert.h"
+#include "core/trust/installed_release.h"
 #include "core/trust/release_list.h"
 
 namespace vi {
@@ -124,6 +127,7 @@ Result<InstallationRun::Ending> InstallationRun::Transfer() {
   view_.AddLogLine(u"> to " + folder_);
   Step step = FetchReleaseList();
   if (step == Step::Done) step = StageAll();
+  if (step == Step::Done && !recordCurrent_) step = StageRecord();
   if (step == Step::Done) step = StageInstallerFiles();
   if (step == Step::RunCancelled) return Ending::RunCancelled;
   if (Status quit = remote_.Disconnect(); !quit) return quit.error();
@@ -142,10 +146,22 @@ InstallationRun::Step InstallationRun::FetchReleaseList() {
   if (!list) return Failed(kListFile, list.error(), true);
   const Result<std::string> signature = FetchSmallFile(kSignatureFile, kMaxSignatureFile);
   if (!signature) return Failed(kSignatureFile, signature.error(), true);
+  const Language language = view_.CurrentLanguage();
   Result<ReleaseList> release =
-      VerifyReleaseList(crypto_, settings_.vendorKeys, *list, *signature, view_.CurrentLanguage());
+      VerifyReleaseList(crypto_, settings_.vendorKeys, *list, *signature, language);
   if (!release) return Failed(kListFile, release.error(), true);
-  release_ = std::move(*release);
+  // A record that cannot be verified (damaged, or signed by a key no longer trusted) names no
+  // installed version; it is written anew with the files.
+  const Result<ReleaseList> installed =
+      ReadInstalledRelease(files_, crypto_, settings_.vendorKeys, folder_);
+  if (std::optional<std::u16string> refusal =
+          RefuseRelease(release->header, installed ? &installed->header : nullptr,
+                        settings_.product, files_.UtcNow(), language)) {
+    return Failed(kListFile, InstallerError(std::move(*refusal)), true);
+  }
+  recordCurrent_ =
+      installed && installed->text == release->text && installed->signature == release->signature;
+  release_.emplace(std::move(*release));
   return Step::Done;
 }
 
@@ -181,6 +197,7 @@ InstallationRun::Step InstallationRun::Stage(int index, const InstallFile& file)
     LogFailure(name, kTargetExists);
     return Step::Done;
   }
+  if (file.required && IsCurrent(file, destination)) return Step::Done;
   Result<std::unique_ptr<StagingFile>> staging = StagingFile::Create(files_, crypto_, folder_);
   if (!staging) return Failed(name, staging.error(), file.required);
   if (Status fetched = remote_.Retrieve(u"/" + name, **staging, progress); !fetched) {
@@ -233,6 +250,25 @@ InstallationRun::Step InstallationRun::StageBytes(const InstallFile& file, std::
   return Step::Done;
 }
 
+bool InstallationRun::IsCurrent(const InstallFile& file, const Path& path) {
+  const Sha256Digest* const listed = ListedDigest(release_->files, Utf16ToUtf8(file.name));
+  std::unique_ptr<File> held = listed ? files_.OpenUnwritable(path) : nullptr;
+  if (!held) return false;
+  const Result<Sha256Digest> digest = DigestOfFile(crypto_, *held);
+  if (!digest || *digest != *listed) return false;
+  if (file.name == kProgramFile) {
+    // Nobody has written it since it was opened, so the stamp is of the bytes just read.
+    programStamp_ = files_.StampOf(path);
+    programHold_ = std::move(held);
+  }
+  return true;
+}
+
+InstallationRun::Step InstallationRun::StageRecord() {
+  const Step step = StageBytes(kReleaseRecord[0], release_->text);
+  return step == Step::Done ? StageBytes(kReleaseRecord[1], release_->signature) : step;
+}
+
 InstallationRun::Step InstallationRun::Failed(std::u16string_view name, const InstallerError& error,
                                               bool failsRun) {
   if (cancel_.Cancelled()) return Step::RunCancelled;
@@ -242,6 +278,7 @@ InstallationRun::Step InstallationRun::Failed(std::u16string_view name, const In
 }
 
 Result<bool> InstallationRun::Install() {
+  if (staged_.empty()) return true;  // the folder holds the release already
   std::vector<Path> installed;
   std::vector<Replacement> replacements;
   for (const Staged& staged : staged_) {

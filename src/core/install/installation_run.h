@@ -73,6 +73,11 @@ class InstallationRun {
   Result<std::string> FetchSmallFile(std::u16string_view name, std::size_t limit);
   Step StageAll();
   Step Stage(int index, const InstallFile& file);
+  // True when the folder holds the file as the list has it; the product's program is then held
+  // unwritten until it is started.
+  bool IsCurrent(const InstallFile& file, const Path& path);
+  // Stages the verified list and its signature as the installed release's record.
+  Step StageRecord();
   // Stages the record of the side tools that are ours and the installer's copy, each unless the
   // folder holds it so already.
   Step StageInstallerFiles();
@@ -112,6 +117,8 @@ class InstallationRun {
   const Path installer_;
   Path folder_;
   std::optional<ReleaseList> release_;
+  // The folder's record is the server's list and signature already.
+  bool recordCurrent_ = false;
   std::vector<Staged> staged_;
   // The side tools that the folder recorded as ours before, and the record from now on.
   std::string toolsBefore_, tools_;

@@ -1,5 +1,6 @@
 #include "core/install/settings.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "core/error.h"
@@ -81,18 +82,20 @@ Result<std::uint16_t> ParsePort(const Entry& entry) {
 
 // One key or several, separated by commas.
 Result<TrustedKeys> ParsePublicKeys(const Entry& entry) {
-  TrustedKeys keys;
+  TrustedKeys keys(static_cast<std::size_t>(std::ranges::count(entry.value, ',')) + 1);
   std::string_view rest = entry.value;
-  while (true) {
+  for (P256PublicKey& key : keys) {
     const std::size_t comma = rest.find(',');
     const std::optional<std::string> der = DecodeBase64(Trim(rest.substr(0, comma)));
     if (!der) return Refuse(EntryName(entry.section, entry.key) + u" ist kein Base64-Text.");
-    Result<P256PublicKey> key = ParseP256PublicKey(*der);
-    if (!key) return Refuse(EntryName(entry.section, entry.key) + u": " + key.error().message());
-    keys.push_back(*key);
-    if (comma == std::string_view::npos) return keys;
-    rest.remove_prefix(comma + 1);
+    const Result<P256PublicKey> parsed = ParseP256PublicKey(*der);
+    if (!parsed) {
+      return Refuse(EntryName(entry.section, entry.key) + u": " + parsed.error().message());
+    }
+    key = *parsed;
+    rest.remove_prefix(comma + 1);  // nothing after the last key, where comma + 1 wraps to 0
   }
+  return keys;
 }
 
 Result<InstallerSettings> SettingsOf(const std::vector<Entry>& entries) {
@@ -120,14 +123,14 @@ Result<InstallerSettings> SettingsOf(const std::vector<Entry>& entries) {
     } else if (entry.section == "Trust" && entry.key == "PublicKey") {
       Result<TrustedKeys> parsed = ParsePublicKeys(entry);
       if (!parsed) return parsed.error();
-      keys = std::move(*parsed);
+      keys.emplace(std::move(*parsed));
     }
   }
   if (!host || host->empty()) return Refuse(u"[Server] FtpHost fehlt.");
   if (!user || user->empty()) user = std::string(kDefaultFtpUser);
   if (!password) return Refuse(u"[Server] FtpPassword fehlt.");
-  if (settings.product.empty()) return Refuse(u"[Product] Name fehlt.");
   if (!keys) return Refuse(u"[Trust] PublicKey fehlt.");
+  if (settings.product.empty()) return Refuse(u"[Product] Name fehlt.");
   settings.server.host = std::move(*host);
   settings.server.user = std::move(*user);
   settings.server.password = std::move(*password);

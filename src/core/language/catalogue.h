@@ -43,8 +43,6 @@ enum class Text {
   ListForeign,
   ListExpired,
   ListOlder,
-  // The log line of a file the folder already holds as the list has it.
-  FileCurrent,
   // The uninstaller's window: its button, its box for the settings, and the line naming what
   // it removes (the lead, the version, the link, the folder); the log line once it is done.
   UninstallCaption,

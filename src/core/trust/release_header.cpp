@@ -33,51 +33,40 @@ std::optional<ReleaseVersion> ParseReleaseVersion(std::string_view text) {
 }
 
 std::optional<int> ParseReleaseDate(std::string_view text) {
-  if (text.size() != 10 || text[4] != '-' || text[7] != '-') return {};
-  const auto year = Number(text.substr(0, 4), 9999);
-  const auto month = Number(text.substr(5, 2), 12);
-  const auto day = Number(text.substr(8, 2), 31);
-  if (!year || !month || !day || *year < 1000 || *month < 1 || *day < 1) return {};
-  const bool leap = *year % 4 == 0 && (*year % 100 != 0 || *year % 400 == 0);
-  const int days = *month == 2 ? 28 + leap : 30 + ((*month + (*month > 7)) & 1);
-  if (static_cast<int>(*day) > days) return {};
-  return static_cast<int>(*year * 10000 + *month * 100 + *day);
+  int date = 0;
+  for (std::size_t i = 0; i < 10; ++i) {
+    const char c = i < text.size() ? text[i] : 0;
+    if (i == 4 || i == 7 ? c != '-' : c < '0' || c > '9') return {};
+    if (c != '-') date = date * 10 + (c - '0');
+  }
+  const int year = date / 10000, month = date / 100 % 100, day = date % 100;
+  const bool leap = year % 4 == 0 && (year % 100 != 0 || year % 400 == 0);
+  const int days = month == 2 ? 28 + leap : 30 + ((month + (month > 7)) & 1);
+  if (text.size() != 10 || month < 1 || month > 12 || day < 1 || day > days) return {};
+  return date;
 }
 
 std::optional<ReleaseHeader> ParseReleaseHeader(std::string_view text) {
-  ReleaseHeader header;
-  unsigned seen = 0;
-  bool valid = true;
+  static constexpr std::string_view kKeys[] = {"product", "version", "expires"};
+  std::optional<std::string_view> values[3];
   while (!text.empty()) {
     const std::string_view line = TakeLine(text);
     if (line.empty()) continue;
     if (line[0] != '#') break;
     const std::size_t colon = line.find(": ");
     if (!line.starts_with("# ") || colon == std::string_view::npos) continue;
-    const std::string_view key = line.substr(2, colon - 2);
-    const std::string_view value = line.substr(colon + 2);
-    static constexpr std::string_view kKeys[] = {"product", "version", "expires"};
-    for (unsigned k = 0; k < 3; ++k) {
-      if (key != kKeys[k]) continue;
-      valid = valid && !(seen & 1u << k);
-      seen |= 1u << k;
-      if (k == 0) {
-        header.product = value;
-        valid = valid && !value.empty();
-      } else if (k == 1) {
-        const std::optional<ReleaseVersion> version = ParseReleaseVersion(value);
-        valid = valid && version;
-        header.version = value;
-        if (version) header.versionNumbers = *version;
-      } else {
-        const std::optional<int> expires = ParseReleaseDate(value);
-        valid = valid && expires;
-        header.expires = expires.value_or(0);
-      }
+    for (int k = 0; k < 3; ++k) {
+      if (line.substr(2, colon - 2) != kKeys[k]) continue;
+      if (values[k]) return {};
+      values[k] = line.substr(colon + 2);
     }
   }
-  if (!valid || seen != 7) return {};
-  return header;
+  if (!values[0] || !values[1] || !values[2] || values[0]->empty()) return {};
+  const std::optional<ReleaseVersion> version = ParseReleaseVersion(*values[1]);
+  const std::optional<int> day = ParseReleaseDate(*values[2]);
+  if (!version || !day) return {};
+  return ReleaseHeader{std::string(*values[0]), std::string(*values[1]), *version,
+                       std::string(*values[2]), *day};
 }
 
 }  // namespace vi

@@ -23,8 +23,9 @@ struct ReleaseHeader {
   std::string product;
   std::string version;  // as the list writes it
   ReleaseVersion versionNumbers{};
-  // The last day (UTC) the list is valid, as yyyymmdd.
-  int expires = 0;
+  // The last day (UTC) the list is valid, as written and as yyyymmdd.
+  std::string expires;
+  int expiresDay = 0;
 };
 
 // Dot-separated decimal numbers without leading zeros, each below 2^32; nothing otherwise.

@@ -22,9 +22,9 @@ Result<ReleaseList> VerifyReleaseList(Crypto& crypto, const TrustedKeys& keys,
   if (!genuine) return InstallerError(u"Die Signatur der Dateiliste stimmt nicht.");
   Result<ChecksumList> files = ParseChecksumList(list);
   if (!files) return files.error();
-  const std::optional<ReleaseHeader> header = ParseReleaseHeader(list);
+  std::optional<ReleaseHeader> header = ParseReleaseHeader(list);
   if (!header) return InstallerError(std::u16string(TextOf(language, Text::ListWithoutHeader)));
-  return ReleaseList{*header, std::move(*files), std::string(list), std::string(signature)};
+  return ReleaseList{std::move(*header), std::move(*files), std::string(list), std::string(signature)};
 }
 
 }  // namespace vi

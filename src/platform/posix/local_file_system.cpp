@@ -23,6 +23,15 @@ namespace {
 
 InstallerError ErrnoError(int error) { return InstallerError(Utf8ToUtf16(std::strerror(error))); }
 
+// The time now, broken down by `localtime_r` or `gmtime_r`.
+LocalTime TimeOf(std::tm* (*breakDown)(const std::time_t*, std::tm*)) {
+  const std::time_t now = std::time(nullptr);
+  std::tm time{};
+  breakDown(&now, &time);
+  return {time.tm_year + 1900, time.tm_mon + 1, time.tm_mday,
+          time.tm_hour,        time.tm_min,     time.tm_sec};
+}
+
 // Owns a file descriptor.
 class Descriptor {
  public:
@@ -222,13 +231,8 @@ class PosixFileSystem : public FileSystem {
     return ::utimensat(AT_FDCWD, NativePath(to).c_str(), times, 0) == 0;
   }
 
-  LocalTime Now() override {
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    ::localtime_r(&now, &local);
-    return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday,
-            local.tm_hour,        local.tm_min,     local.tm_sec};
-  }
+  LocalTime Now() override { return TimeOf(::localtime_r); }
+  LocalTime UtcNow() override { return TimeOf(::gmtime_r); }
 
   std::optional<std::int64_t> FreeBytes(const Path& root) override {
     // A drive root such as "C:\" means the file system this machine runs from.

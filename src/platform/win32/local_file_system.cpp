@@ -19,6 +19,13 @@ const wchar_t* Wide(const Path& path) { return reinterpret_cast<const wchar_t*>(
 
 InstallerError LastError() { return InstallerError(SystemMessage(GetLastError())); }
 
+// The time now, as `GetLocalTime` or `GetSystemTime` gives it.
+LocalTime TimeOf(void(WINAPI* get)(LPSYSTEMTIME)) {
+  SYSTEMTIME now{};
+  get(&now);
+  return {now.wYear, now.wMonth, now.wDay, now.wHour, now.wMinute, now.wSecond};
+}
+
 constexpr DWORD kShareReadWrite = FILE_SHARE_READ | FILE_SHARE_WRITE;
 constexpr DWORD kLargestBlock = 1u << 30;
 
@@ -248,11 +255,8 @@ class Win32FileSystem : public FileSystem {
     return target && SetFileTime(target.get(), nullptr, nullptr, &rounded);
   }
 
-  LocalTime Now() override {
-    SYSTEMTIME now{};
-    GetLocalTime(&now);
-    return {now.wYear, now.wMonth, now.wDay, now.wHour, now.wMinute, now.wSecond};
-  }
+  LocalTime Now() override { return TimeOf(GetLocalTime); }
+  LocalTime UtcNow() override { return TimeOf(GetSystemTime); }
 
   std::optional<std::int64_t> FreeBytes(const Path& root) override {
     ULARGE_INTEGER available{};

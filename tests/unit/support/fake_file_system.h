@@ -135,6 +135,7 @@ class FakeFileSystem : public FileSystem {
   }
 
   LocalTime Now() override { return now; }
+  LocalTime UtcNow() override { return now; }
 
   std::optional<std::int64_t> FreeBytes(const Path& root) override {
     freeBytesQueries.push_back(root);

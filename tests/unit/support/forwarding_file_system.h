@@ -42,6 +42,7 @@ class ForwardingFileSystem : public FileSystem {
     return inner_.CopyModificationTime(from, to);
   }
   LocalTime Now() override { return inner_.Now(); }
+  LocalTime UtcNow() override { return inner_.UtcNow(); }
   std::optional<std::int64_t> FreeBytes(const Path& root) override {
     return inner_.FreeBytes(root);
   }

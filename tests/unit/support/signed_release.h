@@ -5,6 +5,9 @@
 #include <string>
 #include <string_view>
 
+#include "core/install/settings.h"
+#include "core/trust/base64.h"
+#include "core/trust/der.h"
 #include "platform/system_crypto.h"
 #include "unit/support/results.h"
 #include "unit/support/trust_forms.h"
@@ -27,11 +30,30 @@ struct SignedList {
   std::string signature;  // SHA256SUMS.sig
 };
 
-inline SignedList SignRelease(const VendorKey& key, const ReleaseFiles& files) {
-  SignedList signedList;
+// The header of a release of the product that the test settings name, valid for years.
+inline std::string ReleaseHeaderLines(std::string_view version = "1.0.0",
+                                      std::string_view product = "Veltrano",
+                                      std::string_view expires = "2099-12-31") {
+  return "# product: " + std::string(product) + "\n# version: " + std::string(version) +
+         "\n# expires: " + std::string(expires) + "\n";
+}
+
+inline SignedList SignRelease(const VendorKey& key, const ReleaseFiles& files,
+                              const std::string& header = ReleaseHeaderLines()) {
+  SignedList signedList{header, {}};
   for (const auto& [name, bytes] : files) signedList.list += ChecksumLine(name, bytes);
   signedList.signature = key.Sign(signedList.list);
   return signedList;
+}
+
+// Settings that trust the keys for the product that ReleaseHeaderLines names by default.
+inline void TrustVendor(InstallerSettings& settings, std::initializer_list<const VendorKey*> keys) {
+  settings.product = "Veltrano";
+  settings.vendorKeys.clear();
+  for (const VendorKey* key : keys) {
+    settings.vendorKeys.push_back(
+        ValueOf(ParseP256PublicKey(*DecodeBase64(key->PublicKeyBase64()))));
+  }
 }
 
 }  // namespace vi
