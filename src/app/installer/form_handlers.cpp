@@ -4,8 +4,8 @@
 #include <cstdint>
 
 #include "app/installer/install_form.h"
-#include "app/program/session.h"
 #include "app/program/environment.h"
+#include "app/program/session.h"
 #include "app/toolkit/wide_text.h"
 #include "core/language/language.h"
 #include "core/render/markup_line.h"

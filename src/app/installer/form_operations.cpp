@@ -19,9 +19,11 @@ void TinstallForm::ApplyLanguage(Language language) {
   SetLabelCaption(Label0, TextOf(language, Text::WhereTo));
   // The uninstaller's box is for the settings, and its button removes.
   const bool removing = session_.Options().uninstall;
-  SetWindowTextW(desktopCb, Wide(std::u16string(
-                                TextOf(language, removing ? Text::RemoveSettings : Text::DesktopIcon))));
-  if (removing) SetWindowTextW(startBtn, Wide(std::u16string(TextOf(language, Text::UninstallCaption))));
+  SetWindowTextW(
+      desktopCb,
+      Wide(std::u16string(TextOf(language, removing ? Text::RemoveSettings : Text::DesktopIcon))));
+  if (removing)
+    SetWindowTextW(startBtn, Wide(std::u16string(TextOf(language, Text::UninstallCaption))));
 }
 
 void TinstallForm::SetLabelCaption(HWND label, std::u16string_view caption) {

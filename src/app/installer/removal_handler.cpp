@@ -16,10 +16,10 @@ void TinstallForm::ShowRemoval() {
   LockForRun(false);
   Result<InstallerSettings> settings = session_.LoadSettings(Files());
   Result<std::unique_ptr<Crypto>> crypto = CreateSystemCrypto();
-  Result<RemovalPlan> plan = !settings ? settings.error()
-                             : !crypto ? crypto.error()
-                                       : PlanFolderRemoval(Files(), **crypto, settings->vendorKeys,
-                                                           folder, false);
+  Result<RemovalPlan> plan =
+      !settings ? settings.error()
+      : !crypto ? crypto.error()
+                : PlanFolderRemoval(Files(), **crypto, settings->vendorKeys, folder, false);
   const std::u16string line =
       plan ? RemovalLine(language_, *plan, folder) : u"> " + plan.error().message();
   AddLogLine(lboxList, line, 0);

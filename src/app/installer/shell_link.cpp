@@ -93,8 +93,7 @@ void RemoveProductShortcut(std::u16string_view folder) {
   const ShellLinkPlan plan =
       PlanProductShortcut(folder, ReadShellFolder(ShellFolderValueName(kLinkOnDesktop)));
   const ComPointer<IShellLinkW> link = NewShellLink();
-  const ComPointer<IPersistFile> file =
-      link ? QueryInterfaceOf<IPersistFile>(link.get()) : nullptr;
+  const ComPointer<IPersistFile> file = link ? QueryInterfaceOf<IPersistFile>(link.get()) : nullptr;
   wchar_t target[MAX_PATH] = {};
   if (file && !plan.linkPath.empty() && SUCCEEDED(file->Load(Wide(plan.linkPath), STGM_READ)) &&
       SUCCEEDED(link->GetPath(target, MAX_PATH, nullptr, SLGP_RAWPATH)) &&

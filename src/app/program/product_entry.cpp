@@ -30,12 +30,14 @@ Status WriteUninstallEntry(const std::u16string& texts, std::uint32_t sizeKiB) {
   set(L"EstimatedSize", REG_DWORD, &sizeKiB, sizeof sizeKiB);
   set(L"NoRepair", REG_DWORD, &noRepair, sizeof noRepair);
   if (status == ERROR_SUCCESS) return {};
-  return InstallerError(u"Der Eintrag unter den installierten Programmen lässt sich nicht "
-                        u"schreiben.");
+  return InstallerError(
+      u"Der Eintrag unter den installierten Programmen lässt sich nicht "
+      u"schreiben.");
 }
 
 void RemoveUninstallEntry(std::u16string_view folder) {
-  const std::u16string path(kUninstallKey), name(kInstallLocation), location = EntryLocation(folder);
+  const std::u16string path(kUninstallKey), name(kInstallLocation),
+      location = EntryLocation(folder);
   wchar_t written[MAX_PATH + 1] = {};
   DWORD bytes = sizeof written - sizeof(wchar_t);
   if (RegGetValueW(HKEY_CURRENT_USER, Wide(path), Wide(name), RRF_RT_REG_SZ, nullptr, written,

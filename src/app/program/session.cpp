@@ -45,8 +45,7 @@ int Session::Finish() {
   const int code = static_cast<int>(exitCode_);
   const bool removed = options_.uninstall && exitCode_ == ExitCode::Installed;
   log_.Write(u"Outcome: " + std::u16string(removed ? u"removed" : ExitCodeMeaning(exitCode_)) +
-             u" (exit code " +
-             Decimal(code) + u")");
+             u" (exit code " + Decimal(code) + u")");
   return code;
 }
 

@@ -5,8 +5,8 @@
 #include "app/installer/install_form.h"
 #include "app/program/environment.h"
 #include "app/program/session.h"
-#include "core/install/removal_run.h"
 #include "core/install/ftp_remote_files.h"
+#include "core/install/removal_run.h"
 #include "platform/network.h"
 #include "platform/system_crypto.h"
 

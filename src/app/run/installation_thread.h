@@ -1,5 +1,6 @@
 #pragma once
-// One installation run, or the uninstaller's, on a thread of its own, reaching the window only through its view.
+// One installation run, or the uninstaller's, on a thread of its own, reaching the window only
+// through its view.
 
 #include <windows.h>
 

@@ -68,7 +68,8 @@ Result<RunOutcome> InstallationRun::Execute() {
     folder_ += u'\\';
     view_.SetFolderText(folder_);
   }
-  if (Status recovered = RecoverFolder(view_, files_, folder_); !recovered) return recovered.error();
+  if (Status recovered = RecoverFolder(view_, files_, folder_); !recovered)
+    return recovered.error();
   if (folder_.size() + kLongestNameInFolder > kMaxCopyPath) {
     return InstallerError(std::u16string(TextOf(view_.CurrentLanguage(), Text::FolderTooLong)));
   }
@@ -243,7 +244,8 @@ InstallationRun::Step InstallationRun::StageBytes(const InstallFile& file, std::
   Result<std::unique_ptr<StagingFile>> staging = StagingFile::Create(files_, crypto_, folder_);
   Status written = staging ? (*staging)->Write(bytes.data(), bytes.size()) : staging.error();
   if (written) {
-    if (Result<Sha256Digest> complete = (*staging)->Complete(); !complete) written = complete.error();
+    if (Result<Sha256Digest> complete = (*staging)->Complete(); !complete)
+      written = complete.error();
   }
   if (!written) return Failed(file.name, written.error(), true);
   staged_.push_back({file, std::move(*staging)});

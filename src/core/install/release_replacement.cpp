@@ -27,8 +27,8 @@ ReleaseReplacement::~ReleaseReplacement() {
 Status ReleaseReplacement::Begin(const std::vector<Replacement>& replacements,
                                  std::vector<Path> copies) {
   for (const Replacement& replacement : replacements) {
-    JournalEntry& entry =
-        journal_.entries.emplace_back(JournalEntry{replacement.destination, replacement.staged, {}});
+    JournalEntry& entry = journal_.entries.emplace_back(
+        JournalEntry{replacement.destination, replacement.staged, {}});
     if (!files_.Exists(replacement.destination)) continue;
     Result<Path> kept = TemporaryName(crypto_, folder_, kKeptSuffix);
     if (!kept) return kept.error();

@@ -15,8 +15,8 @@ bool NamesLine(std::string_view names, std::string_view name) {
   return false;
 }
 
-std::vector<std::u16string> PlanRemoval(const ChecksumList& installed,
-                                        std::string_view toolsRecord, bool removeConfig,
+std::vector<std::u16string> PlanRemoval(const ChecksumList& installed, std::string_view toolsRecord,
+                                        bool removeConfig,
                                         const std::vector<std::u16string>& folderFiles) {
   std::vector<std::u16string> remove;
   for (const std::u16string& name : folderFiles) {

@@ -18,8 +18,8 @@ namespace vi {
 // lists, the side tools named in `toolsRecord` (the content of kToolsRecord), the records, and
 // with `removeConfig` the configuration files and their dated copies. The installer's copy of
 // itself is not among them: it goes last, once its process has ended. Everything else stays.
-std::vector<std::u16string> PlanRemoval(const ChecksumList& installed,
-                                        std::string_view toolsRecord, bool removeConfig,
+std::vector<std::u16string> PlanRemoval(const ChecksumList& installed, std::string_view toolsRecord,
+                                        bool removeConfig,
                                         const std::vector<std::u16string>& folderFiles);
 
 struct RemovalPlan {

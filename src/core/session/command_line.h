@@ -27,7 +27,7 @@ struct CommandLine {
   // /REMOVECOPY=: the uninstaller's copy of itself in the temporary folder removes this
   // uninstaller, once its process has ended, and then its folder when empty.
   std::optional<std::u16string> removeCopy;
-  bool help = false;                      // /? or /HELP
+  bool help = false;  // /? or /HELP
   // The first switch, as written, that is unknown or lacks a usable value; an empty argument
   // reads "".
   std::optional<std::u16string> rejected;

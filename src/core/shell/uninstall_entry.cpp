@@ -15,7 +15,8 @@ std::u16string UninstallEntryTexts(const Path& folder, std::string_view version,
   std::u16string texts;
   const auto add = [&](std::u16string_view name, std::u16string_view value,
                        std::u16string_view more = {}, std::u16string_view last = {}) {
-    if (!value.empty()) texts.append(name).append(1, u'\0').append(value).append(more).append(last).append(1, u'\0');
+    if (!value.empty())
+      texts.append(name).append(1, u'\0').append(value).append(more).append(last).append(1, u'\0');
   };
   const std::u16string location = EntryLocation(folder);
   const std::u16string uninstaller = u"\"" + folder + std::u16string(kInstallerCopy.name) + u"\"";
