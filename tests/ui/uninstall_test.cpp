@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <optional>
@@ -106,8 +107,10 @@ TEST_F(Uninstall, TheEntryNamesTheVersionAndTheFolderAndItsQuietCommandRemovesTh
 
   EXPECT_EQ(RunQuietUninstall(), 0u) << ReadBytes(LogFile());
   EXPECT_TRUE(UninstallerGone());
-  EXPECT_EQ(TargetNames(), (std::vector<std::string>{"Sentinel.exe", "dialBook.txt",
-                                                     "paneSet.txt", "runArgs.txt"}));
+  std::vector<std::string> left = TargetNames();
+  std::sort(left.begin(), left.end());
+  EXPECT_EQ(left, (std::vector<std::string>{"Sentinel.exe", "dialBook.txt", "paneSet.txt",
+                                            "runArgs.txt"}));
   EXPECT_EQ(ReadBytes(Target() / "Sentinel.exe"), "the user's own side tool");
   EXPECT_FALSE(FileExists(link_)) << "the shortcut stayed";
   EXPECT_EQ(EntryValue(L"DisplayName"), std::nullopt) << "the entry stayed";
