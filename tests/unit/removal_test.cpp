@@ -9,7 +9,6 @@
 #include "core/install/installation_run.h"
 #include "core/install/journal.h"
 #include "core/install/removal_plan.h"
-#include "core/install/removal_run.h"
 #include "core/trust/base64.h"
 #include "core/trust/der.h"
 #include "platform/local_file_system.h"
@@ -166,7 +165,8 @@ class RemovalRunTest : public testing::Test {
 
   Result<RunOutcome> Remove() {
     view.desktopChecked = removeConfig;  // the box "also remove my settings"
-    return RemovalRun(view, bending, *crypto, settings.vendorKeys, Dir()).Execute();
+    CancelToken cancel;
+    return InstallationRun(view, bending, remote, settings, *crypto, cancel, {}, true).Execute();
   }
 
   VendorKey vendor;
@@ -185,15 +185,18 @@ TEST_F(RemovalRunTest, RemovesTheProductAndKeepsTheSettingsAndTheUsersSideTool) 
   Install();
   EXPECT_EQ(folder.Read("VeltranoInst.exe"), "the installer's bytes");
   folder.Write("notes.txt", "mine");
+  remote.calls.clear();
 
   EXPECT_EQ(ValueOf(Remove()), RunOutcome::Removed);
   EXPECT_EQ(folder.Names(),
             (std::vector<std::string>{"Sentinel.exe", "VeltranoInst.exe", "dialBook.txt",
                                       "notes.txt", "paneSet.txt", "runArgs.txt"}));
   EXPECT_EQ(folder.Read("Sentinel.exe"), "the user's own");
-  EXPECT_EQ(view.events, (std::vector<std::string>{"confirm " + Utf16ToUtf8(Dir()) + "VELul.txt",
-                                                   "disable", "unregister", "close"}));
-  EXPECT_EQ(view.log.lines.back(), u"> Veltrano wurde entfernt.");
+  EXPECT_EQ(view.events,
+            (std::vector<std::string>{"confirm " + Utf16ToUtf8(Dir()) + "VELul.txt", "disable",
+                                      "busy", "still", "unregister", "close"}));
+  EXPECT_TRUE(view.log.lines.empty());
+  EXPECT_TRUE(remote.calls.empty()) << "nothing is fetched";
 }
 
 TEST_F(RemovalRunTest, TheSettingsGoWhenAskedWithTheirDatedCopies) {
@@ -227,7 +230,9 @@ TEST_F(RemovalRunTest, AFileThatCannotBeMovedLeavesTheProductComplete) {
     view = RecordingRunView(Dir());
     bending.moves = 0;
     bending.failAtMove = fail;
-    EXPECT_TRUE(FailureOf(Remove()).starts_with(u"Veltrano wurde nicht entfernt: ")) << fail;
+    EXPECT_EQ(FailureOf(Remove()), u"Veltrano wurde nicht entfernt; das Protokoll nennt den Grund.")
+        << fail;
+    EXPECT_EQ(view.log.lines.at(1), u">   \"Zugriff verweigert.\"");
     EXPECT_EQ(folder.Contents(), installed) << "failed at move " << fail;
     EXPECT_FALSE(view.Did("unregister"));
   }
@@ -258,9 +263,9 @@ TEST_F(RemovalRunTest, ARecordThatDoesNotVerifyRemovesNothing) {
   Install();
   folder.Write("VeltranoInst.release", folder.Read("VeltranoInst.release") + "\n");
   const Contents installed = folder.Contents();
-  EXPECT_TRUE(FailureOf(Remove()).starts_with(u"Veltrano wurde nicht entfernt: "));
+  EXPECT_EQ(FailureOf(Remove()), u"Die Signatur der Dateiliste stimmt nicht.");
   EXPECT_EQ(folder.Contents(), installed);
-  EXPECT_TRUE(view.events.empty());
+  EXPECT_FALSE(view.Did("unregister"));
 }
 
 }  // namespace

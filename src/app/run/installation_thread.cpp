@@ -6,7 +6,6 @@
 #include "app/program/environment.h"
 #include "app/program/session.h"
 #include "core/install/ftp_remote_files.h"
-#include "core/install/removal_run.h"
 #include "platform/network.h"
 #include "platform/system_crypto.h"
 
@@ -45,13 +44,11 @@ Result<RunOutcome> InstallationThread::Run() {
   const std::unique_ptr<Network> network = MakeSystemNetwork();
   const Result<std::unique_ptr<Crypto>> crypto = CreateSystemCrypto();
   if (!crypto) return crypto.error();
-  if (removing_) {
-    return RemovalRun(recorded_, files_, **crypto, settings_.vendorKeys, ProgramFolder()).Execute();
-  }
   FtpRemoteFiles remote(*network, {.cancel = &cancel_}, [this](const RetryNotice& notice) {
     recorded_.AddLogLine(view_.RetryLineFor(notice));
   });
-  InstallationRun run(recorded_, files_, remote, settings_, **crypto, cancel_, ProgramPath());
+  InstallationRun run(recorded_, files_, remote, settings_, **crypto, cancel_, ProgramPath(),
+                      removing_);
   return run.Execute();
 }
 

@@ -52,14 +52,15 @@ class SessionEndHeld {
 
 InstallationRun::InstallationRun(RunView& view, FileSystem& files, RemoteFiles& remote,
                                  InstallerSettings settings, Crypto& crypto,
-                                 const CancelToken& cancel, Path installer)
+                                 const CancelToken& cancel, Path installer, bool removing)
     : view_(view),
       files_(files),
       remote_(remote),
       settings_(std::move(settings)),
       crypto_(crypto),
       cancel_(cancel),
-      installer_(std::move(installer)) {}
+      installer_(std::move(installer)),
+      removing_(removing) {}
 
 Result<RunOutcome> InstallationRun::Execute() {
   folder_ = view_.FolderText();
@@ -68,8 +69,7 @@ Result<RunOutcome> InstallationRun::Execute() {
     folder_ += u'\\';
     view_.SetFolderText(folder_);
   }
-  if (Status recovered = RecoverFolder(view_, files_, folder_); !recovered)
-    return recovered.error();
+  if (Status recovered = RecoverFolder(); !recovered) return recovered.error();
   if (folder_.size() + kLongestNameInFolder > kMaxCopyPath) {
     return InstallerError(std::u16string(TextOf(view_.CurrentLanguage(), Text::FolderTooLong)));
   }
@@ -86,7 +86,7 @@ Result<RunOutcome> InstallationRun::Execute() {
   view_.SetStartEnabled(false);
   runSucceeded_ = true;
   view_.StartBusyIndicator();
-  const Result<Ending> ending = Transfer();
+  const Result<Ending> ending = removing_ ? Remove() : Transfer();
   if (!ending || *ending != Ending::Complete) {
     CloseConnection();
     staged_.clear();
@@ -102,6 +102,17 @@ Result<RunOutcome> InstallationRun::Execute() {
       break;
   }
   return Finish();
+}
+
+Status InstallationRun::RecoverFolder() {
+  const Result<Recovery> recovery = RecoverInterruptedInstallation(files_, folder_);
+  if (!recovery) return recovery.error();
+  if (*recovery != Recovery::None) {
+    view_.AddLogLine(std::u16string(TextOf(
+        view_.CurrentLanguage(),
+        *recovery == Recovery::PutBack ? Text::InterruptedPutBack : Text::InterruptedCompleted)));
+  }
+  return {};
 }
 
 bool InstallationRun::InstalledFilesReplaceable() {
@@ -139,6 +150,24 @@ Result<InstallationRun::Ending> InstallationRun::Transfer() {
   }
   staged_.clear();
   if (view_.DesktopBoxChecked()) CreateShortcut();
+  return Ending::Complete;
+}
+
+Result<InstallationRun::Ending> InstallationRun::Remove() {
+  const Result<RemovalPlan> plan =
+      PlanFolderRemoval(files_, crypto_, settings_.vendorKeys, folder_, view_.DesktopBoxChecked());
+  if (!plan) return plan.error();
+  std::vector<Path> paths;
+  std::vector<Replacement> removals;
+  for (const std::u16string& name : plan->remove) {
+    paths.push_back(folder_ + name);
+    removals.push_back({{}, paths.back()});
+  }
+  if (!Replaceable(paths)) return Ending::FilesStillInUse;
+  const Result<bool> removed = BackUpAndReplace(removals);
+  if (!removed) return removed.error();
+  if (!*removed)
+    return InstallerError(u"Veltrano wurde nicht entfernt; das Protokoll nennt den Grund.");
   return Ending::Complete;
 }
 
@@ -380,6 +409,11 @@ std::optional<std::u16string_view> InstallationRun::ProgramFault() {
 }
 
 RunOutcome InstallationRun::Finish() {
+  if (removing_) {
+    static_cast<void>(view_.UpdateProductEntry({}, 0));
+    view_.CloseWindow();
+    return RunOutcome::Removed;
+  }
   if (runSucceeded_ && ProductIsGenuine()) {
     RegisterProduct();
     const bool started = LaunchProgram(view_, folder_ + std::u16string(kProgramFile), u"", folder_);

@@ -40,9 +40,12 @@ class InstallationRun {
   // `cancel` may be set from any thread: the run then ends before the next file, or within
   // the current transfer when `remote` watches the same token.
   // `installer` is this program's file, copied into the folder as its uninstaller; empty for
-  // none.
+  // none. When `removing`, the run takes the installed release out of the folder instead
+  // (/UNINSTALL): exactly what the installation put there, all or nothing, with the view's desktop
+  // box standing for "also remove my settings"; nothing is fetched.
   InstallationRun(RunView& view, FileSystem& files, RemoteFiles& remote, InstallerSettings settings,
-                  Crypto& crypto, const CancelToken& cancel, Path installer = {});
+                  Crypto& crypto, const CancelToken& cancel, Path installer = {},
+                  bool removing = false);
   InstallationRun(const InstallationRun&) = delete;
   InstallationRun& operator=(const InstallationRun&) = delete;
 
@@ -66,9 +69,15 @@ class InstallationRun {
   // How fetching the list or a file went; a failure is logged.
   enum class Step { Done, Failed, RunCancelled };
 
+  // Puts in order what an installation that ended half-way left in the folder.
+  Status RecoverFolder();
   bool InstalledFilesReplaceable();
   bool Replaceable(const std::vector<Path>& installed);
   Result<Ending> Transfer();
+  // Moves aside, then removes, the files the installation put there; fails, with everything
+  // back in place, when that could not be done or the installed release's record does not
+  // verify.
+  Result<Ending> Remove();
   Step FetchReleaseList();
   Result<std::string> FetchSmallFile(std::u16string_view name, std::size_t limit);
   Step StageAll();
@@ -115,6 +124,7 @@ class InstallationRun {
   Crypto& crypto_;
   const CancelToken& cancel_;
   const Path installer_;
+  const bool removing_;
   Path folder_;
   std::optional<ReleaseList> release_;
   // The folder's record is the server's list and signature already.

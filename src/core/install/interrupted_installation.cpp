@@ -2,7 +2,6 @@
 
 #include "core/install/journal.h"
 #include "core/install/staging.h"
-#include "core/language/catalogue.h"
 
 namespace vi {
 namespace {
@@ -85,17 +84,6 @@ Result<Recovery> RecoverInterruptedInstallation(FileSystem& files, const Path& f
     }
   }
   return recovery;
-}
-
-Status RecoverFolder(RunView& view, FileSystem& files, const Path& folder) {
-  const Result<Recovery> recovery = RecoverInterruptedInstallation(files, folder);
-  if (!recovery) return recovery.error();
-  if (*recovery != Recovery::None) {
-    view.AddLogLine(std::u16string(TextOf(
-        view.CurrentLanguage(),
-        *recovery == Recovery::PutBack ? Text::InterruptedPutBack : Text::InterruptedCompleted)));
-  }
-  return {};
 }
 
 }  // namespace vi

@@ -4,7 +4,6 @@
 
 #include "core/error.h"
 #include "core/fs/file_system.h"
-#include "core/install/run_view.h"
 
 namespace vi {
 
@@ -21,8 +20,5 @@ enum class Recovery {
 // interrupted download) go as well. Nothing else in the folder is touched. Fails, leaving the
 // journal, when it cannot be read or a file cannot be put back.
 Result<Recovery> RecoverInterruptedInstallation(FileSystem& files, const Path& folder);
-
-// The same, with a line in the view's log when something was put in order.
-Status RecoverFolder(RunView& view, FileSystem& files, const Path& folder);
 
 }  // namespace vi

@@ -59,8 +59,6 @@ constexpr Entry kCatalogue[] = {
      u"also remove my settings"},
     {Text::RemovalLead, u"> Veltrano ", u"> Désinstaller Veltrano ", u"> Remove Veltrano "},
     {Text::RemovalFrom, u" entfernen aus ", u" de ", u" from "},
-    {Text::RemovedLine, u"> Veltrano wurde entfernt.", u"> Veltrano a été désinstallé.",
-     u"> Veltrano was removed."},
     {Text::ReplacingFiles, u"Veltrano wird gerade installiert.",
      u"Veltrano est en cours d'installation.", u"Veltrano is being installed."},
     {Text::NoCaption, u"&Nein", u"Non", u"No"},

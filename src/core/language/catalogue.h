@@ -44,12 +44,11 @@ enum class Text {
   ListExpired,
   ListOlder,
   // The uninstaller's window: its button, its box for the settings, and the line naming what
-  // it removes (the lead, the version, the link, the folder); the log line once it is done.
+  // it removes (the lead, the version, the link, the folder).
   UninstallCaption,
   RemoveSettings,
   RemovalLead,
   RemovalFrom,
-  RemovedLine,
   // Why the session may not end now.
   ReplacingFiles,
   // The ask dialog's No button.
