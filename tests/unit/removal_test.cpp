@@ -230,7 +230,7 @@ TEST_F(RemovalRunTest, AFileThatCannotBeMovedLeavesTheProductComplete) {
     view = RecordingRunView(Dir());
     bending.moves = 0;
     bending.failAtMove = fail;
-    EXPECT_EQ(FailureOf(Remove()), u"Veltrano wurde nicht entfernt; das Protokoll nennt den Grund.")
+    EXPECT_EQ(FailureOf(Remove()), u"Veltrano wurde nicht entfernt.")
         << fail;
     EXPECT_EQ(view.log.lines.at(1), u">   \"Zugriff verweigert.\"");
     EXPECT_EQ(folder.Contents(), installed) << "failed at move " << fail;

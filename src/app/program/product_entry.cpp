@@ -3,44 +3,70 @@
 #include <windows.h>
 
 #include "app/toolkit/wide_text.h"
-#include "platform/win32/handles.h"
+#include "core/install/install_files.h"
 
 namespace vi {
+namespace {
 
-Status WriteUninstallEntry(const std::u16string& texts, std::uint32_t sizeKiB) {
-  const std::u16string path(kUninstallKey);
+constexpr wchar_t kInstallLocation[] = L"InstallLocation";
+
+// The string values: %1 the folder with its backslash, %2 the folder as the entry names it,
+// %3 the version, %4 the maker, %5 the product's program, %6 the uninstaller. A value that
+// comes out empty (no maker) is left out.
+struct EntryValue {
+  const wchar_t* name;
+  const wchar_t* format;
+};
+constexpr EntryValue kValues[] = {
+    {L"DisplayName", L"Veltrano"},
+    {L"DisplayVersion", L"%3"},
+    {L"Publisher", L"%4"},
+    {kInstallLocation, L"%2"},
+    {L"DisplayIcon", L"%1%5"},
+    {L"UninstallString", L"\"%1%6\" /UNINSTALL"},
+    {L"QuietUninstallString", L"\"%1%6\" /UNINSTALL /VERYSILENT"},
+    // Running the installer again on its folder repairs and updates it.
+    {L"ModifyPath", L"\"%1%6\" /DIR=\"%2\""},
+};
+
+}  // namespace
+
+Status WriteUninstallEntry(const std::u16string& folder, const ProductEntry& entry) {
+  const std::u16string path(kUninstallKey), location = EntryLocation(folder), program(kProgramFile),
+                                            uninstaller(kInstallerCopy.name);
   RegDeleteKeyW(HKEY_CURRENT_USER, Wide(path));  // so that no value of an earlier one stays
-  HKEY created = nullptr;
-  LSTATUS status = RegCreateKeyExW(HKEY_CURRENT_USER, Wide(path), 0, nullptr, 0, KEY_SET_VALUE,
-                                   nullptr, &created, nullptr);
-  const RegistryKey key(created);
-  const auto set = [&](const wchar_t* name, DWORD type, const void* data, std::size_t bytes) {
+  const DWORD_PTR inserts[] = {reinterpret_cast<DWORD_PTR>(Wide(folder)),
+                               reinterpret_cast<DWORD_PTR>(Wide(location)),
+                               reinterpret_cast<DWORD_PTR>(Wide(entry.version)),
+                               reinterpret_cast<DWORD_PTR>(Wide(entry.publisher)),
+                               reinterpret_cast<DWORD_PTR>(Wide(program)),
+                               reinterpret_cast<DWORD_PTR>(Wide(uninstaller))};
+  LSTATUS status = ERROR_SUCCESS;
+  const auto set = [&](const wchar_t* name, DWORD type, const void* data, DWORD bytes) {
     if (status == ERROR_SUCCESS) {
-      status = RegSetValueExW(key.get(), name, 0, type, static_cast<const BYTE*>(data),
-                              static_cast<DWORD>(bytes));
+      status = RegSetKeyValueW(HKEY_CURRENT_USER, Wide(path), name, type, data, bytes);
     }
   };
-  for (const wchar_t* name = Wide(texts); *name != L'\0';) {
-    const wchar_t* const value = name + wcslen(name) + 1;
-    const std::size_t length = wcslen(value) + 1;
-    set(name, REG_SZ, value, length * sizeof(wchar_t));
-    name = value + length;
+  for (const EntryValue& value : kValues) {
+    wchar_t text[1024];
+    const DWORD length =
+        FormatMessageW(FORMAT_MESSAGE_FROM_STRING | FORMAT_MESSAGE_ARGUMENT_ARRAY, value.format, 0,
+                       0, text, static_cast<DWORD>(std::size(text)),
+                       reinterpret_cast<va_list*>(const_cast<DWORD_PTR*>(inserts)));
+    if (length != 0) set(value.name, REG_SZ, text, (length + 1) * sizeof(wchar_t));
   }
   const DWORD noRepair = 1;
-  set(L"EstimatedSize", REG_DWORD, &sizeKiB, sizeof sizeKiB);
+  set(L"EstimatedSize", REG_DWORD, &entry.sizeKiB, sizeof entry.sizeKiB);
   set(L"NoRepair", REG_DWORD, &noRepair, sizeof noRepair);
   if (status == ERROR_SUCCESS) return {};
-  return InstallerError(
-      u"Der Eintrag unter den installierten Programmen lässt sich nicht "
-      u"schreiben.");
+  return InstallerError(u"Der Eintrag lässt sich nicht schreiben.");
 }
 
 void RemoveUninstallEntry(std::u16string_view folder) {
-  const std::u16string path(kUninstallKey), name(kInstallLocation),
-      location = EntryLocation(folder);
+  const std::u16string path(kUninstallKey), location = EntryLocation(folder);
   wchar_t written[MAX_PATH + 1] = {};
   DWORD bytes = sizeof written - sizeof(wchar_t);
-  if (RegGetValueW(HKEY_CURRENT_USER, Wide(path), Wide(name), RRF_RT_REG_SZ, nullptr, written,
+  if (RegGetValueW(HKEY_CURRENT_USER, Wide(path), kInstallLocation, RRF_RT_REG_SZ, nullptr, written,
                    &bytes) == ERROR_SUCCESS &&
       CompareStringOrdinal(written, -1, Wide(location), -1, TRUE) == CSTR_EQUAL) {
     RegDeleteKeyW(HKEY_CURRENT_USER, Wide(path));

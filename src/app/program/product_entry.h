@@ -1,7 +1,6 @@
 #pragma once
 // The product's entry among the user's installed programs, in the user's part of the registry.
 
-#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -10,9 +9,8 @@
 
 namespace vi {
 
-// Writes the entry anew with exactly the string values `texts` (as UninstallEntryTexts gives
-// them), the size and the mark that it cannot be repaired.
-Status WriteUninstallEntry(const std::u16string& texts, std::uint32_t sizeKiB);
+// Writes the entry anew for the installation in `folder` (which ends with a backslash).
+Status WriteUninstallEntry(const std::u16string& folder, const ProductEntry& entry);
 // Removes the entry when it names `folder` as the installation's place.
 void RemoveUninstallEntry(std::u16string_view folder);
 

@@ -110,14 +110,18 @@ Status WindowRunView::CreateProductShortcut() {
   return created;
 }
 
-Status WindowRunView::UpdateProductEntry(std::u16string texts, std::uint32_t sizeKiB) {
-  if (!texts.empty()) return WriteUninstallEntry(texts, sizeKiB);
+Status WindowRunView::UpdateProductEntry(ProductEntry entry) {
+  Status written;
   OnWindowThread([&] {
     const std::u16string folder = WindowText(form_.dirEd);
-    RemoveProductShortcut(folder);
-    RemoveUninstallEntry(folder);
+    if (!entry.version.empty()) {
+      written = WriteUninstallEntry(folder, entry);
+    } else {
+      RemoveProductShortcut(folder);
+      RemoveUninstallEntry(folder);
+    }
   });
-  return {};
+  return written;
 }
 
 void WindowRunView::ShowStopMessage() {

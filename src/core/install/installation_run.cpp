@@ -166,8 +166,7 @@ Result<InstallationRun::Ending> InstallationRun::Remove() {
   if (!Replaceable(paths)) return Ending::FilesStillInUse;
   const Result<bool> removed = BackUpAndReplace(removals);
   if (!removed) return removed.error();
-  if (!*removed)
-    return InstallerError(u"Veltrano wurde nicht entfernt; das Protokoll nennt den Grund.");
+  if (!*removed) return InstallerError(u"Veltrano wurde nicht entfernt.");
   return Ending::Complete;
 }
 
@@ -410,7 +409,7 @@ std::optional<std::u16string_view> InstallationRun::ProgramFault() {
 
 RunOutcome InstallationRun::Finish() {
   if (removing_) {
-    static_cast<void>(view_.UpdateProductEntry({}, 0));
+    static_cast<void>(view_.UpdateProductEntry({}));
     view_.CloseWindow();
     return RunOutcome::Removed;
   }
@@ -432,8 +431,8 @@ void InstallationRun::RegisterProduct() {
     if (stamp) bytes += stamp->size;
   }
   const Status registered = view_.UpdateProductEntry(
-      UninstallEntryTexts(folder_, release_->header.version, settings_.publisher),
-      static_cast<std::uint32_t>((bytes + 1023) / 1024));
+      {Utf8ToUtf16(release_->header.version), Utf8ToUtf16(settings_.publisher),
+       static_cast<std::uint32_t>((bytes + 1023) / 1024)});
   if (!registered) LogFailure(kUninstallKey, registered.error().message());
 }
 

@@ -58,10 +58,9 @@ class RecordingRunView : public RunView {
     if (createIconsError) return InstallerError(*createIconsError);
     return {};
   }
-  Status UpdateProductEntry(std::u16string texts, std::uint32_t sizeKiB) override {
-    Record(texts.empty() ? "unregister" : "register");
-    entry = std::move(texts);
-    entrySize = sizeKiB;
+  Status UpdateProductEntry(ProductEntry entry) override {
+    Record(entry.version.empty() ? "unregister" : "register");
+    this->entry = std::move(entry);
     return {};
   }
   void ShowStopMessage() override { Record("stop message"); }
@@ -93,8 +92,7 @@ class RecordingRunView : public RunView {
   // Answers the files-in-use question: true for Retry; Cancel without it.
   std::function<bool()> onFileInUse;
 
-  std::u16string entry;  // the product's entry as last registered
-  std::uint32_t entrySize = 0;
+  ProductEntry entry;  // the product's entry as last registered
   std::vector<std::string> events;
   std::vector<std::u16string> messages;
   std::vector<Launch> launches;
