@@ -84,14 +84,10 @@ Result<std::u16string> CreateShellLink(std::u16string_view linkName, std::u16str
   return plan.linkPath;
 }
 
-Status CreateProductShortcut(std::u16string_view folder) {
-  const std::u16string desktop = ReadShellFolder(ShellFolderValueName(kLinkOnDesktop));
-  return WriteShellLink(PlanProductShortcut(folder, desktop));
-}
-
-void RemoveProductShortcut(std::u16string_view folder) {
+Status ProductShortcut(std::u16string_view folder, bool remove) {
   const ShellLinkPlan plan =
       PlanProductShortcut(folder, ReadShellFolder(ShellFolderValueName(kLinkOnDesktop)));
+  if (!remove) return WriteShellLink(plan);
   const ComPointer<IShellLinkW> link = NewShellLink();
   const ComPointer<IPersistFile> file = link ? QueryInterfaceOf<IPersistFile>(link.get()) : nullptr;
   wchar_t target[MAX_PATH] = {};
@@ -100,6 +96,7 @@ void RemoveProductShortcut(std::u16string_view folder) {
       CompareStringOrdinal(target, -1, Wide(plan.target), -1, TRUE) == CSTR_EQUAL) {
     DeleteFileW(Wide(plan.linkPath));
   }
+  return {};
 }
 
 }  // namespace vi

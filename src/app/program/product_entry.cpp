@@ -8,8 +8,6 @@
 namespace vi {
 namespace {
 
-constexpr wchar_t kInstallLocation[] = L"InstallLocation";
-
 // The string values: %1 the folder with its backslash, %2 the folder as the entry names it,
 // %3 the version, %4 the maker, %5 the product's program, %6 the uninstaller. A value that
 // comes out empty (no maker) is left out.
@@ -21,7 +19,7 @@ constexpr EntryValue kValues[] = {
     {L"DisplayName", L"Veltrano"},
     {L"DisplayVersion", L"%3"},
     {L"Publisher", L"%4"},
-    {kInstallLocation, L"%2"},
+    {L"InstallLocation", L"%2"},
     {L"DisplayIcon", L"%1%5"},
     {L"UninstallString", L"\"%1%6\" /UNINSTALL"},
     {L"QuietUninstallString", L"\"%1%6\" /UNINSTALL /VERYSILENT"},
@@ -29,22 +27,29 @@ constexpr EntryValue kValues[] = {
     {L"ModifyPath", L"\"%1%6\" /DIR=\"%2\""},
 };
 
+// A name the core spells with a string literal, which ends with its NUL.
+const wchar_t* Literal(std::u16string_view name) {
+  return reinterpret_cast<const wchar_t*>(name.data());
+}
+
 }  // namespace
 
-Status WriteUninstallEntry(const std::u16string& folder, const ProductEntry& entry) {
-  const std::u16string path(kUninstallKey), location = EntryLocation(folder), program(kProgramFile),
-                                            uninstaller(kInstallerCopy.name);
-  RegDeleteKeyW(HKEY_CURRENT_USER, Wide(path));  // so that no value of an earlier one stays
+Status UpdateUninstallEntry(const std::u16string& folder, const ProductEntry& entry) {
+  const wchar_t* const path = Literal(kUninstallKey);
+  const std::u16string location = EntryLocation(folder);
+  // One installation per user: the entry is this one's, and no value of an earlier one stays.
+  RegDeleteKeyW(HKEY_CURRENT_USER, path);
+  if (entry.version.empty()) return {};
   const DWORD_PTR inserts[] = {reinterpret_cast<DWORD_PTR>(Wide(folder)),
                                reinterpret_cast<DWORD_PTR>(Wide(location)),
                                reinterpret_cast<DWORD_PTR>(Wide(entry.version)),
                                reinterpret_cast<DWORD_PTR>(Wide(entry.publisher)),
-                               reinterpret_cast<DWORD_PTR>(Wide(program)),
-                               reinterpret_cast<DWORD_PTR>(Wide(uninstaller))};
+                               reinterpret_cast<DWORD_PTR>(Literal(kProgramFile)),
+                               reinterpret_cast<DWORD_PTR>(Literal(kInstallerCopy.name))};
   LSTATUS status = ERROR_SUCCESS;
   const auto set = [&](const wchar_t* name, DWORD type, const void* data, DWORD bytes) {
     if (status == ERROR_SUCCESS) {
-      status = RegSetKeyValueW(HKEY_CURRENT_USER, Wide(path), name, type, data, bytes);
+      status = RegSetKeyValueW(HKEY_CURRENT_USER, path, name, type, data, bytes);
     }
   };
   for (const EntryValue& value : kValues) {
@@ -60,17 +65,6 @@ Status WriteUninstallEntry(const std::u16string& folder, const ProductEntry& ent
   set(L"NoRepair", REG_DWORD, &noRepair, sizeof noRepair);
   if (status == ERROR_SUCCESS) return {};
   return InstallerError(u"Der Eintrag lässt sich nicht schreiben.");
-}
-
-void RemoveUninstallEntry(std::u16string_view folder) {
-  const std::u16string path(kUninstallKey), location = EntryLocation(folder);
-  wchar_t written[MAX_PATH + 1] = {};
-  DWORD bytes = sizeof written - sizeof(wchar_t);
-  if (RegGetValueW(HKEY_CURRENT_USER, Wide(path), kInstallLocation, RRF_RT_REG_SZ, nullptr, written,
-                   &bytes) == ERROR_SUCCESS &&
-      CompareStringOrdinal(written, -1, Wide(location), -1, TRUE) == CSTR_EQUAL) {
-    RegDeleteKeyW(HKEY_CURRENT_USER, Wide(path));
-  }
 }
 
 }  // namespace vi

@@ -9,9 +9,8 @@
 
 namespace vi {
 
-// Writes the entry anew for the installation in `folder` (which ends with a backslash).
-Status WriteUninstallEntry(const std::u16string& folder, const ProductEntry& entry);
-// Removes the entry when it names `folder` as the installation's place.
-void RemoveUninstallEntry(std::u16string_view folder);
+// Writes the entry anew for the installation in `folder` (which ends with a backslash); with no
+// version, removes it.
+Status UpdateUninstallEntry(const std::u16string& folder, const ProductEntry& entry);
 
 }  // namespace vi

@@ -106,7 +106,7 @@ bool WindowRunView::DesktopBoxChecked() {
 
 Status WindowRunView::CreateProductShortcut() {
   Status created;
-  OnWindowThread([&] { created = vi::CreateProductShortcut(WindowText(form_.dirEd)); });
+  OnWindowThread([&] { created = ProductShortcut(WindowText(form_.dirEd)); });
   return created;
 }
 
@@ -114,12 +114,8 @@ Status WindowRunView::UpdateProductEntry(ProductEntry entry) {
   Status written;
   OnWindowThread([&] {
     const std::u16string folder = WindowText(form_.dirEd);
-    if (!entry.version.empty()) {
-      written = WriteUninstallEntry(folder, entry);
-    } else {
-      RemoveProductShortcut(folder);
-      RemoveUninstallEntry(folder);
-    }
+    written = UpdateUninstallEntry(folder, entry);
+    if (entry.version.empty()) static_cast<void>(ProductShortcut(folder, true));
   });
   return written;
 }
