@@ -20,7 +20,6 @@ std::string Describe(const CommandLine& c) {
   if (c.logFile) text += " log[" + Utf16ToUtf8(*c.logFile) + "]";
   if (c.uninstall) text += " uninstall";
   if (c.removeConfig) text += " removeconfig";
-  if (c.removeCopy) text += " removecopy[" + Utf16ToUtf8(*c.removeCopy) + "]";
   if (c.help) text += " help";
   if (c.rejected) text += " rejected[" + Utf16ToUtf8(*c.rejected) + "]";
   return text;
@@ -52,11 +51,8 @@ INSTANTIATE_TEST_SUITE_P(
         Case{u"/LOG=C:\\logs\\a.log", "window log[C:\\logs\\a.log]"}, Case{u"/?", "window help"},
         Case{u"-HELP", "window help"}, Case{u"/UNINSTALL", "window uninstall"},
         Case{u"/uninstall /VERYSILENT /RemoveConfig", "verysilent uninstall removeconfig"},
-        Case{u"/REMOVECOPY=\"C:\\a b\\VeltranoInst.exe\"",
-             "window removecopy[C:\\a b\\VeltranoInst.exe]"},
         Case{u"/UNINSTALL=1", "window rejected[/UNINSTALL=1]"},
         Case{u"/REMOVECONFIG=", "window rejected[/REMOVECONFIG=]"},
-        Case{u"/REMOVECOPY", "window rejected[/REMOVECOPY]"},
         Case{u"/VERYSILENT /DIR=C:\\x /LOG=C:\\y.log /NORUN /NOICONS /LANG=fr",
              "verysilent dir[C:\\x] lang1 noicons norun log[C:\\y.log]"},
         // Quoting: whole value, part of a token, the whole switch; blanks inside stay.

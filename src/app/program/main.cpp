@@ -6,7 +6,6 @@
 
 #include "app/installer/install_form.h"
 #include "app/program/command_line_start.h"
-#include "app/program/environment.h"
 #include "app/program/error_box.h"
 #include "app/program/self_removal.h"
 #include "app/program/session.h"
@@ -40,7 +39,6 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR arguments, int show) {
   vi::CommandLine options = vi::ParseCommandLine(vi::FromWide(arguments, wcslen(arguments)));
   vi::RejectLogFolder(options);
   if (options.rejected || options.help) return vi::AnswerUsage(options);
-  if (options.removeCopy) return vi::RemoveUninstaller(*options.removeCopy);
   const vi::SingleInstance lock;
   if (lock.HeldElsewhere()) {
     vi::BringRunningInstallerToFront();
@@ -62,7 +60,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR arguments, int show) {
   RunMessageLoop(installForm.Handle());
   const int code = session.Finish();
   if (options.uninstall && code == static_cast<int>(vi::ExitCode::Installed)) {
-    vi::RemoveAfterExit(vi::ProgramPath());
+    vi::RemoveProgramFromFolder();
   }
   return code;
 }

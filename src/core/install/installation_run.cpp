@@ -157,13 +157,10 @@ Result<InstallationRun::Ending> InstallationRun::Remove() {
   const Result<RemovalPlan> plan =
       PlanFolderRemoval(files_, crypto_, settings_.vendorKeys, folder_, view_.DesktopBoxChecked());
   if (!plan) return plan.error();
-  std::vector<Path> paths;
+  // The product's files were found free (InstalledFilesReplaceable); another that is held
+  // fails the removal, and everything goes back.
   std::vector<Replacement> removals;
-  for (const std::u16string& name : plan->remove) {
-    paths.push_back(folder_ + name);
-    removals.push_back({{}, paths.back()});
-  }
-  if (!Replaceable(paths)) return Ending::FilesStillInUse;
+  for (const std::u16string& name : plan->remove) removals.push_back({{}, folder_ + name});
   const Result<bool> removed = BackUpAndReplace(removals);
   if (!removed) return removed.error();
   if (!*removed) return InstallerError(u"Veltrano wurde nicht entfernt.");

@@ -69,7 +69,6 @@ bool Apply(std::u16string_view name, const std::optional<std::u16string>& value,
   if (name == u"?" || name == u"HELP") return flag([&] { options.help = true; });
   if (name == u"DIR") return text(options.folder);
   if (name == u"LOG") return text(options.logFile);
-  if (name == u"REMOVECOPY") return text(options.removeCopy);
   if (name == u"LANG") {
     const std::optional<Language> language = value ? LanguageOf(*value) : std::nullopt;
     if (language) options.language = language;

@@ -24,9 +24,6 @@ struct CommandLine {
   bool uninstall = false;                 // /UNINSTALL: remove the product from this folder
   bool removeConfig = false;              // /REMOVECONFIG: with it, the user's settings too
   std::optional<std::u16string> logFile;  // /LOG=
-  // /REMOVECOPY=: the uninstaller's copy of itself in the temporary folder removes this
-  // uninstaller, once its process has ended, and then its folder when empty.
-  std::optional<std::u16string> removeCopy;
   bool help = false;  // /? or /HELP
   // The first switch, as written, that is unknown or lacks a usable value; an empty argument
   // reads "".
