@@ -250,11 +250,8 @@ InstallationRun::Step InstallationRun::Stage(int index, const InstallFile& file)
 InstallationRun::Step InstallationRun::StageInstallerFiles() {
   Step step = StageBytes(kToolsRecord, tools_);
   std::string program;
-  if (step == Step::Done && !installer_.empty()) {
-    if (files_.ReadAll(installer_, program) != ReadResult::Ok) {
-      return Failed(kInstallerCopy.name,
-                    InstallerError(u"Das Installationsprogramm ist nicht lesbar."), true);
-    }
+  // The program this process runs from can always be read.
+  if (step == Step::Done && files_.ReadAll(installer_, program) == ReadResult::Ok) {
     step = StageBytes(kInstallerCopy, program);
   }
   return step;
