@@ -28,7 +28,9 @@ namespace fs = std::filesystem;
 using Names = std::set<std::string>;
 using Contents = std::map<std::string, std::string>;
 
-enum class Record { Genuine, Tampered, OtherKey, Missing };
+// The record as the installation left it; one whose release did not list StampSet.exe, which the
+// folder holds all the same; one changed after it was signed, or signed by another key; none.
+enum class Record { Genuine, WithoutStampSet, Tampered, OtherKey, Missing };
 
 struct PlanCase {
   const char* title;
@@ -65,7 +67,9 @@ TEST_P(RemovalPlanTest, RemovesWhatTheInstallationPutThereAndNothingElse) {
   for (const std::string& name : kInstallNames) release[name] = "bytes of " + name;
   // Listed by the vendor, but no file the installer puts into a folder.
   release["extra.dll"] = "x";
-  SignedList record = SignRelease(c.record == Record::OtherKey ? stranger : vendor, release);
+  ReleaseFiles listed = release;
+  if (c.record == Record::WithoutStampSet) listed.erase("StampSet.exe");
+  SignedList record = SignRelease(c.record == Record::OtherKey ? stranger : vendor, listed);
   if (c.record == Record::Tampered) record.list += std::string(64, '0') + "  notes.txt\n";
   for (const auto& [name, bytes] : release) folder.Write(name, bytes);
   // The user's own files, the uninstaller itself and the dated copies.
@@ -115,6 +119,10 @@ INSTANTIATE_TEST_SUITE_P(
         PlanCase{"the side tools' record names other files", Record::Genuine,
                  "notes.txt\nrunArgs.txt\nextra.dll\n", false,
                  Join({kProduct, {"VeltranoInst.tools"}})},
+        // Only a file of the installed release is the product's.
+        PlanCase{"a side tool that the release did not list", Record::WithoutStampSet,
+                 "StampSet.exe\nBlankOut.exe\n", false,
+                 Join({kProduct, {"BlankOut.exe", "VeltranoInst.tools"}})},
         PlanCase{"with the settings", Record::Genuine, "Sentinel.exe\n", true,
                  Join({kProduct, kConfig, {"Sentinel.exe", "VeltranoInst.tools"}})},
         PlanCase{"a record changed after it was signed", Record::Tampered, "", false, {}},
@@ -230,8 +238,7 @@ TEST_F(RemovalRunTest, AFileThatCannotBeMovedLeavesTheProductComplete) {
     view = RecordingRunView(Dir());
     bending.moves = 0;
     bending.failAtMove = fail;
-    EXPECT_EQ(FailureOf(Remove()), u"Veltrano wurde nicht entfernt.")
-        << fail;
+    EXPECT_EQ(FailureOf(Remove()), u"Veltrano wurde nicht entfernt.") << fail;
     EXPECT_EQ(view.log.lines.at(1), u">   \"Zugriff verweigert.\"");
     EXPECT_EQ(folder.Contents(), installed) << "failed at move " << fail;
     EXPECT_FALSE(view.Did("unregister"));
