@@ -25,10 +25,11 @@ std::vector<std::u16string> PlanRemoval(const ChecksumList& installed, std::stri
                 (removeConfig && IsDatedCopyName(name));
     const std::string listed = Utf16ToUtf8(name);
     for (const InstallFile& file : kInstallFiles) {
-      if (file.name != name || ListedDigest(installed, listed) == nullptr) continue;
-      ours = !file.backupName.empty() ? removeConfig
-             : file.required          ? true
-                                      : NamesLine(toolsRecord, listed);
+      if (file.name != name) continue;
+      // A file of the installation's list only where the installed release lists it.
+      ours = ListedDigest(installed, listed) != nullptr &&
+             (!file.backupName.empty() ? removeConfig
+                                       : file.required || NamesLine(toolsRecord, listed));
     }
     if (ours) remove.push_back(name);
   }
