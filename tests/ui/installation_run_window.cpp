@@ -231,8 +231,12 @@ void InstallationRunWindow::InstallAndExpectStarted(
   for (const std::string& name : kInstallNames) {
     EXPECT_TRUE(ReadBytes(Target() / name) == served.at(name)) << name << " differs";
   }
-  EXPECT_EQ(TargetNames().size(), std::size(kInstallNames) + 1)
-      << "only the files and the start note";
+  EXPECT_EQ(TargetNames().size(), std::size(kInstallNames) + 5)
+      << "only the files, the release's record and signature, the side tools' record, the "
+         "uninstaller and the start note";
+  EXPECT_TRUE(ReadBytes(Target() / "VeltranoInst.exe") ==
+              ReadBytes(base_ / "program" / "VeltranoInst.exe"))
+      << "the uninstaller is the installer";
   ExpectProductStartedInTarget();
 }
 
