@@ -24,7 +24,7 @@ struct CommandLine {
   bool uninstall = false;                 // /UNINSTALL: remove the product from this folder
   bool removeConfig = false;              // /REMOVECONFIG: with it, the user's settings too
   std::optional<std::u16string> logFile;  // /LOG=
-  bool help = false;  // /? or /HELP
+  bool help = false;                      // /? or /HELP
   // The first switch, as written, that is unknown or lacks a usable value; an empty argument
   // reads "".
   std::optional<std::u16string> rejected;
