@@ -7,10 +7,15 @@
 #   window's thread, and the library's guard would bring the exception machinery back.
 # - -Oz rather than -Os: smaller instruction choices where speed hardly differs; the program
 #   waits on the network and the disk, not on its own code.
+# - Inlining is left to the link-time optimiser, which weighs the whole program's size: no early
+#   inlining of each file on its own, and a function called from one place stays a function of
+#   its own (inlined, its body is laid out again around the caller's registers and frame, which
+#   costs more than the call it saves).
 set(CMAKE_INTERPROCEDURAL_OPTIMIZATION ON)
+set(INLINING_OPTIONS -fno-early-inlining -fno-inline-functions-called-once)
 add_compile_options(-fno-rtti -fno-exceptions -fno-asynchronous-unwind-tables
-                    -fno-threadsafe-statics -Oz)
-add_link_options(-flto-partition=one -Oz)
+                    -fno-threadsafe-statics ${INLINING_OPTIONS} -Oz)
+add_link_options(-flto-partition=one ${INLINING_OPTIONS} -Oz)
 # 32-bit Windows only:
 # - A call's arguments are pushed rather than stored into room kept below each frame, which
 #   saves some bytes at every call. The compiler only does this without its probe of large

@@ -2,7 +2,9 @@
 # Measures the Windows program's download path against curl's: under Wine, whole installations
 # through the window with a product of 256 MiB and of 1 KiB in turns (their difference is what
 # the large product cost), and natively curl fetching a 256 MiB file from the same local FTP
-# server. Build the Windows tests first (see README). The last line of output is
+# server; and a first installation with the 256 MiB product against a run with nothing changed,
+# with the bytes each fetched. Build the Windows tests first (see README). The last line of
+# output is
 #   windows throughput ratio ours/curl: X.XX   (medians; above 1 means ours is faster)
 # Usage: tools/bench-windows.sh [runs]   (default 3)
 set -euo pipefail
@@ -34,7 +36,7 @@ VI_BENCH_RUNS=$runs "$VI_WINE" "$build/src/app/ui_tests.exe" --gtest_also_run_di
   cat "$work/ours.txt"
   exit 1
 }
-grep -E "^run |^windows installation throughput" "$work/ours.txt"
+grep -E "^run |^windows installation throughput|^update: " "$work/ours.txt"
 ours=$(sed -n 's/^windows installation throughput: \([0-9.]*\) MiB\/s.*/\1/p' "$work/ours.txt")
 
 echo "curl, natively:"

@@ -139,6 +139,45 @@ TEST_F(CommandLineRun, AFailedUnattendedRunOnlyLogsItsStopMessage) {
   EXPECT_NE(log.find("(exit code 1)"), std::string::npos) << log;
 }
 
+TEST_F(CommandLineRun, AnUnchangedReleaseFetchesOnlyItsListAndRefusalsChangeNothing) {
+  const auto served = ServedFiles();
+  Serve(served, "plain", ReleaseHeaderLines("2.10"));
+  Launch(Unattended(L"/VERYSILENT") + L" /LANG=en");
+  ASSERT_EQ(ExitCodeWithoutAWindow(60000), 0u) << Log();
+  const auto installed = Contents();
+  ASSERT_TRUE(installed.contains("VeltranoInst.release")) << Log();
+
+  std::size_t commands = CommandCount();
+  Launch(Unattended(L"/VERYSILENT") + L" /LANG=en");
+  EXPECT_EQ(ExitCodeWithoutAWindow(60000), 0u) << Log();
+  EXPECT_EQ(Retrieved(commands), (std::vector<std::string>{"/SHA256SUMS", "/SHA256SUMS.sig"}));
+  EXPECT_EQ(Contents(), installed);
+
+  struct Case {
+    const char* what;
+    std::string header, reason;
+  };
+  const Case cases[] = {
+      {"older", ReleaseHeaderLines("2.4"), "Version 2.4 is older than the installed 2.10."},
+      {"expired", ReleaseHeaderLines("3", "Veltrano", "2021-12-31"),
+       "File list valid until 2021-12-31."},
+      {"foreign", ReleaseHeaderLines("3", "Veltrano Lite"), "File list for Veltrano Lite."},
+      {"without a header", "", "File list without a valid header."},
+  };
+  auto changed = served;
+  changed["libeay32.dll"] += "changed";
+  for (const Case& c : cases) {
+    Serve(changed, "plain", c.header);
+    commands = CommandCount();
+    Launch(Unattended(L"/VERYSILENT") + L" /LANG=en");
+    EXPECT_EQ(ExitCodeWithoutAWindow(60000), 1u) << c.what << "\n" << Log();
+    EXPECT_EQ(Contents(), installed) << c.what;
+    EXPECT_EQ(Retrieved(commands), (std::vector<std::string>{"/SHA256SUMS", "/SHA256SUMS.sig"}))
+        << c.what;
+    EXPECT_NE(Log().find(">   \"" + c.reason + "\""), std::string::npos) << c.what << "\n" << Log();
+  }
+}
+
 TEST_F(CommandLineRun, ActiveInstancesLeaveEverythingAsItWas) {
   Serve(ServedFiles(), "plain");
   WriteBytes(Target() / "VELul.txt", "office-pc\r\nlaptop\r\n");

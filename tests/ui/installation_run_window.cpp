@@ -95,16 +95,33 @@ void InstallationRunWindow::TearDown() {
 }
 
 void InstallationRunWindow::Serve(const std::map<std::string, std::string>& files,
-                                  const std::string& fault) {
+                                  const std::string& fault, const std::string& header) {
   const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
   // A user name holds no "/", which parameterised tests have in their names.
   std::string name = test->name();
   std::replace(name.begin(), name.end(), '/', '-');
-  const std::string user = fault + "-ui-" + name;
-  home_ = kServerDir / "root" / user;
+  user_ = fault + "-ui-" + name;
+  home_ = kServerDir / "root" / user_;
   fs::remove_all(home_);
   fs::create_directories(home_);
-  PublishRelease(home_, port_, user, VI_FTP_TEST_PASSWORD, files);
+  PublishRelease(home_, port_, user_, VI_FTP_TEST_PASSWORD, files, header);
+}
+
+std::size_t InstallationRunWindow::CommandCount() const {
+  std::ifstream commands(kServerDir / "commands" / user_);
+  std::size_t count = 0;
+  for (std::string line; std::getline(commands, line);) ++count;
+  return count;
+}
+
+std::vector<std::string> InstallationRunWindow::Retrieved(std::size_t from) const {
+  std::ifstream commands(kServerDir / "commands" / user_);
+  std::vector<std::string> files;
+  std::size_t number = 0;
+  for (std::string line; std::getline(commands, line);) {
+    if (number++ >= from && line.starts_with("RETR ")) files.push_back(line.substr(5));
+  }
+  return files;
 }
 
 void InstallationRunWindow::BuildInSettingsWithoutKey() {
@@ -119,9 +136,11 @@ void InstallationRunWindow::ServeFromVsftpd(const VsftpdTestServer& server,
 
 void InstallationRunWindow::PublishRelease(const std::filesystem::path& folder, unsigned port,
                                            const std::string& user, const std::string& password,
-                                           const std::map<std::string, std::string>& files) {
+                                           const std::map<std::string, std::string>& files,
+                                           const std::string& header) {
   for (const auto& [name, bytes] : files) WriteBytes(folder / name, bytes);
-  const SignedList signedList = SignRelease(vendor_, ReleaseFiles(files.begin(), files.end()));
+  const SignedList signedList =
+      SignRelease(vendor_, ReleaseFiles(files.begin(), files.end()), header);
   WriteBytes(folder / "SHA256SUMS", signedList.list);
   WriteBytes(folder / "SHA256SUMS.sig", signedList.signature);
   BuildInSettings(base_ / "program" / "VeltranoInst.exe",
@@ -231,6 +250,7 @@ void InstallationRunWindow::InstallAndExpectStarted(
   for (const std::string& name : kInstallNames) {
     EXPECT_TRUE(ReadBytes(Target() / name) == served.at(name)) << name << " differs";
   }
+  EXPECT_TRUE(fs::exists(Target() / "VeltranoInst.release")) << "no record of the release";
   EXPECT_EQ(TargetNames().size(), std::size(kInstallNames) + 5)
       << "only the files, the release's record and signature, the side tools' record, the "
          "uninstaller and the start note";

@@ -17,6 +17,7 @@
 #include "ui/installer_process.h"
 #include "ui/window_driver.h"
 #include "unit/support/install_names.h"
+#include "unit/support/signed_release.h"
 #include "unit/support/vendor_key.h"
 #include "unit/support/vsftpd_test_server.h"
 
@@ -45,9 +46,13 @@ class InstallationRunWindow : public ::testing::Test {
   std::filesystem::path Target() const { return target_; }
   std::wstring TargetText() const { return Target().wstring(); }
 
-  // Serves `files` with their list signed by the test's vendor key to a user of the given
-  // fault, and builds settings for that user and key into the installer.
-  void Serve(const std::map<std::string, std::string>& files, const std::string& fault);
+  // Serves `files` with their list (opened by `header`) signed by the test's vendor key to a
+  // user of the given fault, and builds settings for that user and key into the installer.
+  void Serve(const std::map<std::string, std::string>& files, const std::string& fault,
+             const std::string& header = ReleaseHeaderLines());
+  // The files the server sent the user of the last Serve, after its first `from` commands.
+  std::vector<std::string> Retrieved(std::size_t from = 0) const;
+  std::size_t CommandCount() const;
   // Builds settings into the installer that name a server but no vendor key.
   void BuildInSettingsWithoutKey();
   // Serves `files` from vsftpd to the user "anonymous", with their signed list, and builds
@@ -87,11 +92,13 @@ class InstallationRunWindow : public ::testing::Test {
   // Writes `files` and their list signed by the test's vendor key into `folder`, and builds
   // settings for that server, user and key into the installer.
   void PublishRelease(const std::filesystem::path& folder, unsigned port, const std::string& user,
-                      const std::string& password, const std::map<std::string, std::string>& files);
+                      const std::string& password, const std::map<std::string, std::string>& files,
+                      const std::string& header = ReleaseHeaderLines());
 
   VendorKey vendor_;
   unsigned port_ = 0;
   std::filesystem::path base_, target_, home_;
+  std::string user_;
   std::optional<InstallerProcess> installer_;
   HWND window_{};
 };

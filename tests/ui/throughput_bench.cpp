@@ -1,7 +1,8 @@
 // Not a test: times whole installations through the window, one with a product of 256 MiB and
 // one with a product of 1 KiB, in turns. Their difference is what the large product cost: its
-// download and its check. tools/bench-windows.sh runs it (it is disabled in the test runs) and
-// sets the number of pairs in VI_BENCH_RUNS.
+// download and its check. Then, with the 256 MiB product, a first installation against a run
+// with nothing changed, and the bytes each fetched. tools/bench-windows.sh runs them (they are
+// disabled in the test runs) and sets the number of pairs in VI_BENCH_RUNS.
 
 #include <gtest/gtest.h>
 #include <windows.h>
@@ -39,6 +40,11 @@ class ThroughputBench : public InstallationRunWindow {
     }
     std::filesystem::create_directories(Target());
     Serve(ServedFiles(productSize), "plain");
+    return TimeRun();
+  }
+
+  // Seconds of a run from what the server offers now into the folder as it is.
+  double TimeRun() {
     Start();
     const auto start = std::chrono::steady_clock::now();
     ClickInstallation();
@@ -65,6 +71,24 @@ TEST_F(ThroughputBench, DISABLED_LargeAgainstSmallProduct) {
                 large, small, rates.back());
   }
   std::printf("windows installation throughput: %.1f MiB/s (median of %d)\n", Median(rates), runs);
+}
+
+TEST_F(ThroughputBench, DISABLED_FirstInstallationAgainstNothingChanged) {
+  // The bytes of the files that the server sent since its first `from` commands.
+  const auto fetched = [&](std::size_t from) {
+    std::uintmax_t bytes = 0;
+    for (const std::string& file : Retrieved(from))
+      bytes += std::filesystem::file_size(home_ / file.substr(1));
+    return bytes;
+  };
+  const double first = TimeInstallation(kLargeProduct);
+  const std::uintmax_t firstBytes = fetched(0);
+  const std::size_t commands = CommandCount();
+  const double again = TimeRun();
+  std::printf(
+      "update: first installation %.2f s, %ju bytes fetched; nothing changed %.2f s, %ju "
+      "bytes fetched\n",
+      first, firstBytes, again, fetched(commands));
 }
 
 }  // namespace

@@ -485,10 +485,16 @@ class ReleaseUpdateLoopback : public InstallationRunLoopback {
 
 TEST_F(ReleaseUpdateLoopback, AnUnchangedReleaseFetchesOnlyTheListAndChangesNothing) {
   InstallFirst();
+  // Every file as it was, the record too: not even written again with the same bytes.
+  fs::last_write_time(folder.native("VeltranoInst.release"),
+                      fs::file_time_type::clock::from_sys(
+                          std::chrono::sys_seconds(std::chrono::seconds(1600000000))));
+  const auto recordTime = fs::last_write_time(folder.native("VeltranoInst.release"));
   const FtpTestUser user = ServingTheSameList();
   EXPECT_EQ(Run(user), RunOutcome::Launched);
   EXPECT_EQ(Retrieved(user), kListOnly);
   EXPECT_EQ(folder.Contents(), before) << "no dated copy, the record as it was";
+  EXPECT_EQ(fs::last_write_time(folder.native("VeltranoInst.release")), recordTime);
   EXPECT_EQ(view.log.lines, SideToolLines());
   ASSERT_EQ(view.launches.size(), 1u) << "the product held as verified is started";
 }
@@ -540,10 +546,9 @@ TEST_F(ReleaseUpdateLoopback, RefusesAnOlderAnExpiredAForeignAndAHeaderlessListC
   const Case cases[] = {
       {"older", ReleaseHeaderLines("2.4"), u"Version 2.4 ist älter als die installierte 2.10."},
       {"expired", ReleaseHeaderLines("3", "Veltrano", "2020-02-29"),
-       u"Die Dateiliste galt bis 2020-02-29."},
-      {"foreign", ReleaseHeaderLines("3", "Veltrano Server"),
-       u"Die Dateiliste ist für Veltrano Server."},
-      {"without a header", "", u"Die Dateiliste hat keinen gültigen Kopf."},
+       u"Dateiliste gültig bis 2020-02-29."},
+      {"foreign", ReleaseHeaderLines("3", "Veltrano Server"), u"Dateiliste für Veltrano Server."},
+      {"without a header", "", u"Dateiliste ohne gültigen Kopf."},
   };
   release["Veltrano.exe"] += "changed";
   for (const Case& c : cases) {

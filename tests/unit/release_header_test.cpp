@@ -156,18 +156,18 @@ TEST(ReleaseOrder, OnlyTheProductsReleasesNotExpiredAndNotOlderThanTheInstalledO
       {"older in its fourth number", Header("Veltrano", "1.2.3.4"), Header("Veltrano", "1.2.3.5"),
        "Version 1.2.3.4 is older than the installed 1.2.3.5."},
       {"another product", Header("Veltranox", "9"), Header("Veltrano", "1"),
-       "The file list is for Veltranox."},
+       "File list for Veltranox."},
       {"expired a day ago", Header("Veltrano", "9", "2027-06-29"), std::nullopt,
-       "The file list expired after 2027-06-29."},
+       "File list valid until 2027-06-29."},
       {"expired last year", Header("Veltrano", "9", "2026-12-31"), Header("Veltrano", "1"),
-       "The file list expired after 2026-12-31."},
+       "File list valid until 2026-12-31."},
   };
   for (const Case& c : cases) EXPECT_EQ(RefusalOf(c.offered, c.installed), c.refusal) << c.what;
   EXPECT_EQ(RefusalOf(Header("Veltrano", "1"), std::nullopt, {2027, 7, 1, 0, 0, 0}),
-            "The file list expired after 2027-06-30.")
+            "File list valid until 2027-06-30.")
       << "valid through the end of its day, no longer";
   EXPECT_EQ(RefusalOf(Header("Veltrano", "1"), std::nullopt, {2028, 1, 1, 0, 0, 0}),
-            "The file list expired after 2027-06-30.");
+            "File list valid until 2027-06-30.");
 }
 
 TEST(ReleaseOrder, SaysWhyInTheInterfaceLanguage) {
@@ -176,11 +176,11 @@ TEST(ReleaseOrder, SaysWhyInTheInterfaceLanguage) {
   EXPECT_EQ(RefusalOf(Header("Veltrano", "4.1"), installed, now, Language::German),
             "Version 4.1 ist älter als die installierte 4.2.0.");
   EXPECT_EQ(RefusalOf(Header("Veltrano", "4.1"), installed, now, Language::French),
-            "La version 4.1 est antérieure à la version installée 4.2.0.");
+            "Version 4.1 antérieure à la version installée 4.2.0.");
   EXPECT_EQ(RefusalOf(Header("Andere", "5"), installed, now, Language::German),
-            "Die Dateiliste ist für Andere.");
+            "Dateiliste für Andere.");
   EXPECT_EQ(RefusalOf(Header("Veltrano", "5", "2027-05-31"), installed, now, Language::French),
-            "La liste des fichiers valait jusqu'au 2027-05-31.");
+            "Liste valable jusqu'au 2027-05-31.");
 }
 
 }  // namespace

@@ -66,7 +66,7 @@ TEST(ReleaseList, AGenuineListWithoutItsHeaderIsRefusedInTheLanguage) {
   const std::string bare = std::string(64, 'a') + "  Veltrano.exe\n";
   EXPECT_EQ(FailureOf(VerifyReleaseList(*crypto, KeysOf({&vendor}), bare, vendor.Sign(bare),
                                         Language::French)),
-            u"La liste des fichiers n'a pas d'en-tête valide.");
+            u"Liste sans en-tête valide.");
 }
 
 // A system that cannot compute the digest says so; a wrong signature would read as an attack.

@@ -5,15 +5,15 @@
 
 namespace vi {
 
-Result<Sha256Digest> DigestOfFile(Crypto& crypto, File& file) {
-  Result<std::unique_ptr<Sha256Stream>> digest = crypto.StartSha256();
-  if (!digest) return digest.error();
+bool HasDigest(Crypto& crypto, File& file, const Sha256Digest& digest) {
+  Result<std::unique_ptr<Sha256Stream>> stream = crypto.StartSha256();
+  if (!stream) return false;
   std::vector<char> buffer(64 * 1024);
   while (true) {
     const Result<std::size_t> read = file.Read(buffer.data(), buffer.size());
-    if (!read) return read.error();
-    if (*read == 0) return (*digest)->Finish();
-    (*digest)->Add(buffer.data(), *read);
+    if (!read) return false;
+    if (*read == 0) return (*stream)->Finish() == digest;
+    (*stream)->Add(buffer.data(), *read);
   }
 }
 

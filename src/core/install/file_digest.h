@@ -1,11 +1,13 @@
 #pragma once
-// The SHA-256 of a file's bytes from where it stands to its end.
+// Whether a file holds the bytes that a digest names.
 
 #include "core/fs/file_system.h"
 #include "core/trust/crypto.h"
 
 namespace vi {
 
-Result<Sha256Digest> DigestOfFile(Crypto& crypto, File& file);
+// True when the SHA-256 of the file's bytes, from where it stands to its end, is `digest`;
+// false also when the file or the digest cannot be read.
+bool HasDigest(Crypto& crypto, File& file, const Sha256Digest& digest);
 
 }  // namespace vi

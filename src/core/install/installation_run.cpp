@@ -277,9 +277,7 @@ InstallationRun::Step InstallationRun::StageBytes(const InstallFile& file, std::
 bool InstallationRun::IsCurrent(const InstallFile& file, const Path& path) {
   const Sha256Digest* const listed = ListedDigest(release_->files, Utf16ToUtf8(file.name));
   std::unique_ptr<File> held = listed ? files_.OpenUnwritable(path) : nullptr;
-  if (!held) return false;
-  const Result<Sha256Digest> digest = DigestOfFile(crypto_, *held);
-  if (!digest || *digest != *listed) return false;
+  if (!held || !HasDigest(crypto_, *held, *listed)) return false;
   if (file.name == kProgramFile) {
     // Nobody has written it since it was opened, so the stamp is of the bytes just read.
     programStamp_ = files_.StampOf(path);

@@ -12,7 +12,7 @@ Result<ReleaseList> ReadInstalledRelease(FileSystem& files, Crypto& crypto, cons
     // One byte over the limit lets the verification refuse a record that is too large.
     const std::size_t limit = (i == 0 ? kMaxChecksumList : kMaxSignatureFile) + 1;
     if (files.ReadAtMost(path, limit, record[i]) != ReadResult::Ok) {
-      return InstallerError(u"Die installierte Version ist nicht verzeichnet.");
+      return InstallerError(u"Datei fehlt oder ist nicht lesbar");
     }
   }
   return VerifyReleaseList(crypto, keys, record[0], record[1], Language::German);

@@ -3,33 +3,24 @@
 #include "core/text/lines.h"
 
 namespace vi {
-namespace {
-
-// The decimal number of `text`: digits only, no leading zero, at most `limit`.
-std::optional<std::uint32_t> Number(std::string_view text, std::uint32_t limit) {
-  if (text.empty() || text.size() > 10 || (text[0] == '0' && text.size() > 1)) return {};
-  std::uint64_t value = 0;
-  for (char c : text) {
-    if (c < '0' || c > '9') return {};
-    value = value * 10 + static_cast<std::uint32_t>(c - '0');
-  }
-  if (value > limit) return {};
-  return static_cast<std::uint32_t>(value);
-}
-
-}  // namespace
-
 std::optional<ReleaseVersion> ParseReleaseVersion(std::string_view text) {
   ReleaseVersion version{};
-  for (std::uint32_t& part : version) {
-    const std::size_t dot = text.find('.');
-    const std::optional<std::uint32_t> number = Number(text.substr(0, dot), UINT32_MAX);
-    if (!number) return {};
-    part = *number;
-    if (dot == std::string_view::npos) return version;
-    text.remove_prefix(dot + 1);
+  std::size_t part = 0, digits = 0;
+  for (const char c : text) {
+    if (c == '.' && digits != 0 && part < 3) {
+      ++part;
+      digits = 0;
+      continue;
+    }
+    // A digit, and no leading zero.
+    if (c < '0' || c > '9' || (digits == 1 && version[part] == 0)) return {};
+    const std::uint64_t value = std::uint64_t{version[part]} * 10 + static_cast<unsigned>(c - '0');
+    if (value > UINT32_MAX) return {};
+    version[part] = static_cast<std::uint32_t>(value);
+    ++digits;
   }
-  return {};
+  if (digits == 0) return {};
+  return version;
 }
 
 std::optional<int> ParseReleaseDate(std::string_view text) {
