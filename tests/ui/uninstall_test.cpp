@@ -115,7 +115,7 @@ TEST_F(Uninstall, TheEntryNamesTheVersionAndTheFolderAndItsQuietCommandRemovesTh
   EXPECT_FALSE(FileExists(link_)) << "the shortcut stayed";
   EXPECT_EQ(EntryValue(L"DisplayName"), std::nullopt) << "the entry stayed";
   const std::string log = ReadBytes(LogFile());
-  EXPECT_NE(log.find("Outcome: removed (exit code 0)"), std::string::npos) << log;
+  EXPECT_NE(log.find("Outcome: installed or removed (exit code 0)"), std::string::npos) << log;
 
   // Installed again, it is among the programs again.
   ASSERT_NO_FATAL_FAILURE(InstallUnattended());

@@ -34,12 +34,12 @@ const wchar_t* Literal(std::u16string_view name) {
 
 }  // namespace
 
-Status UpdateUninstallEntry(const std::u16string& folder, const ProductEntry& entry) {
+void UpdateUninstallEntry(const std::u16string& folder, const ProductEntry& entry) {
   const wchar_t* const path = Literal(kUninstallKey);
   const std::u16string location = EntryLocation(folder);
   // One installation per user: the entry is this one's, and no value of an earlier one stays.
   RegDeleteKeyW(HKEY_CURRENT_USER, path);
-  if (entry.version.empty()) return {};
+  if (entry.version.empty()) return;
   const DWORD_PTR inserts[] = {reinterpret_cast<DWORD_PTR>(Wide(folder)),
                                reinterpret_cast<DWORD_PTR>(Wide(location)),
                                reinterpret_cast<DWORD_PTR>(Wide(entry.version)),
@@ -63,8 +63,6 @@ Status UpdateUninstallEntry(const std::u16string& folder, const ProductEntry& en
   const DWORD noRepair = 1;
   set(L"EstimatedSize", REG_DWORD, &entry.sizeKiB, sizeof entry.sizeKiB);
   set(L"NoRepair", REG_DWORD, &noRepair, sizeof noRepair);
-  if (status == ERROR_SUCCESS) return {};
-  return InstallerError(u"Der Eintrag lässt sich nicht schreiben.");
 }
 
 }  // namespace vi

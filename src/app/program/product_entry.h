@@ -10,7 +10,7 @@
 namespace vi {
 
 // Writes the entry anew for the installation in `folder` (which ends with a backslash); with no
-// version, removes it.
-Status UpdateUninstallEntry(const std::u16string& folder, const ProductEntry& entry);
+// version, removes it. The first value that cannot be written ends the writing.
+void UpdateUninstallEntry(const std::u16string& folder, const ProductEntry& entry);
 
 }  // namespace vi

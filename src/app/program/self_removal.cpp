@@ -4,14 +4,14 @@
 
 #include "app/program/environment.h"
 #include "app/toolkit/wide_text.h"
-#include "core/text/convert.h"
+#include "core/install/install_files.h"
 
 namespace vi {
 
 void RemoveProgramFromFolder() {
   const std::u16string program = ProgramPath(), folder = ProgramFolder();
-  const std::u16string moved =
-      TemporaryFolder() + u"~vi" + Decimal(GetCurrentProcessId()) + u".exe";
+  // One name: a file an earlier uninstaller left there goes in its place.
+  const std::u16string moved = TemporaryFolder() + u"~vi" + std::u16string(kInstallerCopy.name);
   // A running program may be renamed, though not deleted. On the temporary folder's drive the
   // rename moves no bytes; from another drive the file is copied and stays.
   if (!MoveFileExW(Wide(program), Wide(moved), MOVEFILE_REPLACE_EXISTING | MOVEFILE_COPY_ALLOWED)) {

@@ -43,9 +43,8 @@ Result<InstallerSettings> Session::LoadSettings(FileSystem& files) {
 
 int Session::Finish() {
   const int code = static_cast<int>(exitCode_);
-  const bool removed = options_.uninstall && exitCode_ == ExitCode::Installed;
-  log_.Write(u"Outcome: " + std::u16string(removed ? u"removed" : ExitCodeMeaning(exitCode_)) +
-             u" (exit code " + Decimal(code) + u")");
+  log_.Write(u"Outcome: " + std::u16string(ExitCodeMeaning(exitCode_)) + u" (exit code " +
+             Decimal(code) + u")");
   return code;
 }
 

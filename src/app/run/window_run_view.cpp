@@ -110,14 +110,12 @@ Status WindowRunView::CreateProductShortcut() {
   return created;
 }
 
-Status WindowRunView::UpdateProductEntry(ProductEntry entry) {
-  Status written;
+void WindowRunView::UpdateProductEntry(ProductEntry entry) {
   OnWindowThread([&] {
     const std::u16string folder = WindowText(form_.dirEd);
-    written = UpdateUninstallEntry(folder, entry);
+    UpdateUninstallEntry(folder, entry);
     if (entry.version.empty()) static_cast<void>(ProductShortcut(folder, true));
   });
-  return written;
 }
 
 void WindowRunView::ShowStopMessage() {

@@ -401,7 +401,7 @@ std::optional<std::u16string_view> InstallationRun::ProgramFault() {
 
 RunOutcome InstallationRun::Finish() {
   if (removing_) {
-    static_cast<void>(view_.UpdateProductEntry({}));
+    view_.UpdateProductEntry({});
     view_.CloseWindow();
     return RunOutcome::Removed;
   }
@@ -422,10 +422,8 @@ void InstallationRun::RegisterProduct() {
     const std::optional<FileStamp> stamp = files_.StampOf(folder_ + std::u16string(file.name));
     if (stamp) bytes += stamp->size;
   }
-  const Status registered = view_.UpdateProductEntry(
-      {Utf8ToUtf16(release_->header.version), Utf8ToUtf16(settings_.publisher),
-       static_cast<std::uint32_t>((bytes + 1023) / 1024)});
-  if (!registered) LogFailure(kUninstallKey, registered.error().message());
+  view_.UpdateProductEntry({Utf8ToUtf16(release_->header.version), Utf8ToUtf16(settings_.publisher),
+                            static_cast<std::uint32_t>((bytes + 1023) / 1024)});
 }
 
 void InstallationRun::CreateShortcut() {

@@ -110,7 +110,7 @@ class InstallationRun {
   // nothing when it is.
   std::optional<std::u16string_view> ProgramFault();
   RunOutcome Finish();
-  // The product's entry among the user's installed programs; a warning when it cannot be made.
+  // The product's entry among the user's installed programs.
   void RegisterProduct();
   // A shortcut that cannot be made leaves the installation whole: a warning, no failure.
   void CreateShortcut();

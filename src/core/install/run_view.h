@@ -50,8 +50,9 @@ class RunView : public CopyHost, public ProgramShell {
   virtual Status CreateProductShortcut() = 0;
   // Writes the product's entry among the user's installed programs for the folder field's folder
   // over any earlier one; with no version, takes away the entry and the desktop shortcut where
-  // they belong to the folder field's product.
-  virtual Status UpdateProductEntry(ProductEntry entry) = 0;
+  // they belong to the folder field's product. The installation stands without them: a failure
+  // changes nothing else.
+  virtual void UpdateProductEntry(ProductEntry entry) = 0;
   // The stop message of the current language in a plain message box.
   virtual void ShowStopMessage() = 0;
   virtual void ShowProgress(RunProgress progress) = 0;

@@ -30,7 +30,7 @@ ExitCode ExitCodeOfStoppedRun(const Result<RunOutcome>& outcome) {
 std::u16string_view ExitCodeMeaning(ExitCode code) {
   switch (code) {
     case ExitCode::Installed:
-      return u"installed";
+      return u"installed or removed";
     case ExitCode::Failed:
       return u"the installation failed or was stopped";
     case ExitCode::BadCommandLineOrSettings:

@@ -36,8 +36,8 @@ class RecordedRunView : public RunView {
   void AppendLogLine(std::u16string line) override;
   bool DesktopBoxChecked() override { return window_.DesktopBoxChecked(); }
   Status CreateProductShortcut() override { return window_.CreateProductShortcut(); }
-  Status UpdateProductEntry(ProductEntry entry) override {
-    return window_.UpdateProductEntry(std::move(entry));
+  void UpdateProductEntry(ProductEntry entry) override {
+    window_.UpdateProductEntry(std::move(entry));
   }
   void ShowStopMessage() override { window_.ShowStopMessage(); }
   void ShowProgress(RunProgress progress) override { window_.ShowProgress(std::move(progress)); }

@@ -58,10 +58,9 @@ class RecordingRunView : public RunView {
     if (createIconsError) return InstallerError(*createIconsError);
     return {};
   }
-  Status UpdateProductEntry(ProductEntry entry) override {
+  void UpdateProductEntry(ProductEntry entry) override {
     Record(entry.version.empty() ? "unregister" : "register");
     this->entry = std::move(entry);
-    return {};
   }
   void ShowStopMessage() override { Record("stop message"); }
   void ShowProgress(RunProgress progress) override {
