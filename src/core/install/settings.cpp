@@ -118,6 +118,8 @@ Result<InstallerSettings> SettingsOf(const std::vector<Entry>& entries) {
       }
     } else if (entry.section == "Product" && entry.key == "Name") {
       settings.product = entry.value;
+    } else if (entry.section == "Product" && entry.key == "Publisher") {
+      settings.publisher = entry.value;
     } else if (entry.section == "Trust" && entry.key == "PublicKey") {
       Result<TrustedKeys> parsed = ParsePublicKeys(entry);
       if (!parsed) return parsed.error();
