@@ -251,8 +251,12 @@ void InstallationRunWindow::InstallAndExpectStarted(
     EXPECT_TRUE(ReadBytes(Target() / name) == served.at(name)) << name << " differs";
   }
   EXPECT_TRUE(fs::exists(Target() / "VeltranoInst.release")) << "no record of the release";
-  EXPECT_EQ(TargetNames().size(), std::size(kInstallNames) + 2 + 1)
-      << "only the files, the release's record and the start note";
+  EXPECT_EQ(TargetNames().size(), std::size(kInstallNames) + 5)
+      << "only the files, the release's record and signature, the side tools' record, the "
+         "uninstaller and the start note";
+  EXPECT_TRUE(ReadBytes(Target() / "VeltranoInst.exe") ==
+              ReadBytes(base_ / "program" / "VeltranoInst.exe"))
+      << "the uninstaller is the installer";
   ExpectProductStartedInTarget();
 }
 

@@ -18,6 +18,8 @@ std::string Describe(const CommandLine& c) {
   if (c.noIcons) text += " noicons";
   if (c.noRun) text += " norun";
   if (c.logFile) text += " log[" + Utf16ToUtf8(*c.logFile) + "]";
+  if (c.uninstall) text += " uninstall";
+  if (c.removeConfig) text += " removeconfig";
   if (c.help) text += " help";
   if (c.rejected) text += " rejected[" + Utf16ToUtf8(*c.rejected) + "]";
   return text;
@@ -47,7 +49,10 @@ INSTANTIATE_TEST_SUITE_P(
         Case{u"/lang=FR", "window lang1"}, Case{u"-LANG=En", "window lang2"},
         Case{u"/NOICONS", "window noicons"}, Case{u"/norun", "window norun"},
         Case{u"/LOG=C:\\logs\\a.log", "window log[C:\\logs\\a.log]"}, Case{u"/?", "window help"},
-        Case{u"-HELP", "window help"},
+        Case{u"-HELP", "window help"}, Case{u"/UNINSTALL", "window uninstall"},
+        Case{u"/uninstall /VERYSILENT /RemoveConfig", "verysilent uninstall removeconfig"},
+        Case{u"/UNINSTALL=1", "window rejected[/UNINSTALL=1]"},
+        Case{u"/REMOVECONFIG=", "window rejected[/REMOVECONFIG=]"},
         Case{u"/VERYSILENT /DIR=C:\\x /LOG=C:\\y.log /NORUN /NOICONS /LANG=fr",
              "verysilent dir[C:\\x] lang1 noicons norun log[C:\\y.log]"},
         // Quoting: whole value, part of a token, the whole switch; blanks inside stay.

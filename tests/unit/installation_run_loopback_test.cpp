@@ -154,7 +154,8 @@ TEST_F(InstallationRunLoopback, FirstInstallationIntoAnEmptyFolder) {
   }
   EXPECT_EQ(folder.Read("VeltranoInst.release"), served.list);
   EXPECT_EQ(folder.Read("VeltranoInst.release.sig"), served.signature);
-  EXPECT_EQ(folder.Names().size(), std::size(kInstallNames) + 2);
+  EXPECT_TRUE(folder.Has("VeltranoInst.tools"));
+  EXPECT_EQ(folder.Names().size(), std::size(kInstallNames) + 3);
   ASSERT_EQ(view.launches.size(), 1u);
   EXPECT_EQ(view.launches[0].file, Dir() + u"Veltrano.exe");
   EXPECT_TRUE(view.Did("close"));

@@ -219,14 +219,17 @@ TEST_F(InstallationRunTest, FirstInstallationFetchesTheListThenAllTenFilesAndSta
 
   const std::string dir = Utf16ToUtf8(Dir());
   EXPECT_EQ(view.events, (Events{"folder " + dir, "confirm " + dir + "VELul.txt", "disable", "busy",
-                                 "icons", "still", "launch", "close"}));
+                                 "icons", "still", "register", "launch", "close"}));
   EXPECT_EQ(view.log.lines, Lines{u"> to " + Dir()});
   for (const std::string& name : kInstallNames)
     EXPECT_EQ(folder.Read(name), NewContent(name)) << name;
   // The record of the release, no dated copies, nothing left over.
   EXPECT_EQ(folder.Read("VeltranoInst.release"), remote.files["/SHA256SUMS"]);
   EXPECT_EQ(folder.Read("VeltranoInst.release.sig"), remote.files["/SHA256SUMS.sig"]);
-  EXPECT_EQ(folder.Names().size(), std::size(kInstallNames) + 2);
+  // The side tools it put there are its own.
+  EXPECT_EQ(folder.Read("VeltranoInst.tools"),
+            "StampSet.exe\r\nBlankOut.exe\r\nSentinel.exe\r\nSentinel_uninstall.exe\r\n");
+  EXPECT_EQ(folder.Names().size(), std::size(kInstallNames) + 3);
   ASSERT_EQ(view.launches.size(), 1u);
   EXPECT_EQ(view.launches[0].file, Dir() + u"Veltrano.exe");
   EXPECT_EQ(view.launches[0].directory, Dir());
@@ -264,7 +267,9 @@ TEST_F(InstallationRunTest, RepeatedInstallationKeepsDatedCopiesAndNeverReplaces
     EXPECT_EQ(folder.Read(DatedCopy(base)), OldContent(base + ".txt"));
   }
   EXPECT_EQ(fs::last_write_time(folder.native(DatedCopy("runArgs"))), FileTime(1623752430));
-  EXPECT_EQ(folder.Names().size(), std::size(kInstallNames) + 3 + 2);
+  // The side tools that were there before are the user's: none is recorded.
+  EXPECT_EQ(folder.Read("VeltranoInst.tools"), "");
+  EXPECT_EQ(folder.Names().size(), std::size(kInstallNames) + 3 + 3);
   for (const std::string& tool : kSideTools) {
     EXPECT_EQ(std::count(remote.calls.begin(), remote.calls.end(), "get /" + tool), 0) << tool;
   }
@@ -318,8 +323,9 @@ TEST_F(InstallationRunTest, StagingFilesHaveNamesNobodyGuessesAndAreFlushedBefor
     EXPECT_TRUE(IsTemporaryName(Utf8ToUtf16(name))) << name;
     EXPECT_TRUE(name.ends_with(".staged")) << name;
   }
-  // The second run stages no record: it is the server's list already.
-  EXPECT_EQ(bending.flushed.size(), std::size(kInstallNames) + 7 + 2);
+  // The second run stages no record: it is the server's list already, and the side tools it
+  // installed are recorded as before.
+  EXPECT_EQ(bending.flushed.size(), std::size(kInstallNames) + 7 + 3);
 }
 
 TEST_F(InstallationRunTest, ATransferCutOffChangesNothing) {
@@ -556,7 +562,7 @@ TEST_F(InstallationRunTest, TheSessionMayNotEndWhileFilesAreReplaced) {
     return Status();
   };
   EXPECT_EQ(Run(), RunOutcome::Launched);
-  EXPECT_EQ(heldAtEachMove, std::vector<bool>(14, true));
+  EXPECT_EQ(heldAtEachMove, std::vector<bool>(15, true));
   EXPECT_FALSE(view.sessionEndHeld);
 }
 

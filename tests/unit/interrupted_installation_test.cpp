@@ -156,7 +156,7 @@ TEST_F(InterruptedInstallation, EndingAtAnyStepOfTheReplacementLeavesOneWholeRel
   ASSERT_EQ(ValueOf(Install(stepping, remote)), RunOutcome::Launched);
   const std::vector<std::string> steps = stepping.steps;
   const Contents newRelease = folder.Contents();
-  ASSERT_EQ(newRelease.size(), 15u) << "ten files, three dated copies and the record";
+  ASSERT_EQ(newRelease.size(), 16u) << "ten files, three dated copies, the records";
   ASSERT_EQ(newRelease.at("VeltranoInst.release"), remote.files["/SHA256SUMS"]);
   const auto mark = std::find(steps.begin(), steps.end(), "mark");
   ASSERT_NE(mark, steps.end());

@@ -5,6 +5,7 @@
 
 #include "app/installer/install_form.h"
 #include "app/program/environment.h"
+#include "app/program/session.h"
 #include "app/toolkit/wide_text.h"
 #include "core/language/language.h"
 #include "core/render/markup_line.h"
@@ -19,6 +20,7 @@ void TinstallForm::FormCreate() {
 }
 
 void TinstallForm::FormActivate() {
+  if (session_.Options().uninstall) return ShowRemoval();
   const std::u16string current = CurrentDirectory();
   const std::u16string profile = ReadEnvironmentVariable(u"USERPROFILE");
   for (const std::u16string& folder : CandidateFolders(profile, current, Files())) {

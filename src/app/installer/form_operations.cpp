@@ -2,6 +2,7 @@
 
 #include "app/installer/form_layout.h"
 #include "app/installer/install_form.h"
+#include "app/program/session.h"
 #include "app/run/installation_thread.h"
 #include "app/toolkit/busy_ring.h"
 #include "app/toolkit/common_controls.h"
@@ -27,7 +28,13 @@ void TinstallForm::EnableStart() {
 void TinstallForm::ApplyLanguage(Language language) {
   language_ = language;
   SetLabelCaption(Label0, TextOf(language, Text::WhereTo));
-  SetWindowTextW(desktopCb, Wide(std::u16string(TextOf(language, Text::DesktopIcon))));
+  // The uninstaller's box is for the settings, and its button removes.
+  const bool removing = session_.Options().uninstall;
+  SetWindowTextW(
+      desktopCb,
+      Wide(std::u16string(TextOf(language, removing ? Text::RemoveSettings : Text::DesktopIcon))));
+  if (removing)
+    SetWindowTextW(startBtn, Wide(std::u16string(TextOf(language, Text::UninstallCaption))));
   SetWindowTextW(suchpathBtn, Wide(std::u16string(TextOf(language, Text::BrowseName))));
   SetWindowTextW(lboxLabel, Wide(std::u16string(TextOf(language, Text::LogName))));
 }

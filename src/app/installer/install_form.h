@@ -74,6 +74,9 @@ class TinstallForm : public WindowBase {
   void agreeBtnClick();
   void langboxClick();
 
+  // The uninstaller's window: the folder it stands in, fixed, and the line naming what it
+  // removes; the button only when the installed release's record verifies.
+  void ShowRemoval();
   // Enables startBtn and puts the keyboard focus on suchpathBtn.
   void EnableStart();
   // The interface language; the texts the window or its run shows from now on follow it.

@@ -56,15 +56,18 @@ void TinstallForm::LockForRun(bool locked) {
   const bool refocus =
       focus == nullptr ||
       (locked ? focus == dirEd || focus == suchpathBtn || focus == startBtn : focus == lbox);
-  EnableWindow(dirEd, !locked);
-  EnableWindow(suchpathBtn, !locked);
+  const bool folderFixed = locked || session_.Options().uninstall;
+  EnableWindow(dirEd, !folderFixed);
+  EnableWindow(suchpathBtn, !folderFixed);
   EnableWindow(startBtn, !locked && startEnabledAfterRun_);
   SendMessageW(progressBar, PBM_SETRANGE32, 0, kProgressRange);
   SendMessageW(progressBar, PBM_SETPOS, 0, 0);
   SetWindowTextW(progressText, L"");
   ShowWindow(progressBar, locked ? SW_SHOW : SW_HIDE);
   ShowWindow(progressText, locked ? SW_SHOW : SW_HIDE);
-  if (refocus) MoveFocus(locked ? lbox : IsWindowEnabled(startBtn) ? startBtn : suchpathBtn);
+  if (refocus) {
+    MoveFocus(IsWindowEnabled(startBtn) ? startBtn : folderFixed ? lbox : suchpathBtn);
+  }
 }
 
 std::optional<LRESULT> TinstallForm::OnRunCall(WPARAM, LPARAM call) {

@@ -43,15 +43,21 @@ std::u16string ReadShellFolder(std::u16string_view valueName) {
   }
 }
 
-// Sets the link's four properties and saves it over any file of that name. Results of the
-// link object are not checked: a link that cannot be written is simply not there.
-Status WriteShellLink(const ShellLinkPlan& plan) {
+// The shell's link object; null when it is not available.
+ComPointer<IShellLinkW> NewShellLink() {
   IShellLinkW* created = nullptr;
   if (FAILED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkW,
                               reinterpret_cast<void**>(&created)))) {
-    return InstallerError(u"Das Verknüpfungsobjekt der Shell ist nicht verfügbar.");
+    return nullptr;
   }
-  const ComPointer<IShellLinkW> link(created);
+  return ComPointer<IShellLinkW>(created);
+}
+
+// Sets the link's four properties and saves it over any file of that name. Results of the
+// link object are not checked: a link that cannot be written is simply not there.
+Status WriteShellLink(const ShellLinkPlan& plan) {
+  const ComPointer<IShellLinkW> link = NewShellLink();
+  if (!link) return InstallerError(u"Das Verknüpfungsobjekt der Shell ist nicht verfügbar.");
   const ComPointer<IPersistFile> file = QueryInterfaceOf<IPersistFile>(link.get());
   if (!file) return InstallerError(u"Die Verknüpfung kann nicht gespeichert werden.");
   if (plan.linkPath.empty()) return {};
@@ -78,9 +84,19 @@ Result<std::u16string> CreateShellLink(std::u16string_view linkName, std::u16str
   return plan.linkPath;
 }
 
-Status CreateProductShortcut(std::u16string_view folder) {
-  const std::u16string desktop = ReadShellFolder(ShellFolderValueName(kLinkOnDesktop));
-  return WriteShellLink(PlanProductShortcut(folder, desktop));
+Status ProductShortcut(std::u16string_view folder, bool remove) {
+  const ShellLinkPlan plan =
+      PlanProductShortcut(folder, ReadShellFolder(ShellFolderValueName(kLinkOnDesktop)));
+  if (!remove) return WriteShellLink(plan);
+  const ComPointer<IShellLinkW> link = NewShellLink();
+  const ComPointer<IPersistFile> file = link ? QueryInterfaceOf<IPersistFile>(link.get()) : nullptr;
+  wchar_t target[MAX_PATH] = {};
+  if (file && !plan.linkPath.empty() && SUCCEEDED(file->Load(Wide(plan.linkPath), STGM_READ)) &&
+      SUCCEEDED(link->GetPath(target, MAX_PATH, nullptr, SLGP_RAWPATH)) &&
+      CompareStringOrdinal(target, -1, Wide(plan.target), -1, TRUE) == CSTR_EQUAL) {
+    DeleteFileW(Wide(plan.linkPath));
+  }
+  return {};
 }
 
 }  // namespace vi

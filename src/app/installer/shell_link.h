@@ -21,7 +21,8 @@ Result<std::u16string> CreateShellLink(std::u16string_view linkName, std::u16str
                                        std::u16string_view arguments,
                                        std::u16string_view description);
 
-// The product's desktop link for the target folder.
-Status CreateProductShortcut(std::u16string_view folder);
+// Writes the product's desktop link for the target folder or, with `remove`, removes it when it
+// leads to the product there.
+Status ProductShortcut(std::u16string_view folder, bool remove = false);
 
 }  // namespace vi

@@ -8,7 +8,7 @@
 namespace vi {
 
 void TinstallForm::createIconsBtnClick() {
-  if (const Status created = CreateProductShortcut(WindowText(dirEd)); !created) {
+  if (const Status created = ProductShortcut(WindowText(dirEd)); !created) {
     ShowErrorBox(created.error().message());
   }
 }

@@ -43,8 +43,12 @@ void TinstallForm::ApplyStartOptions() {
     ApplyLanguage(*options.language);
     SendMessageW(langbox, CB_SETCURSEL, PositionOf(*options.language), 0);
   }
-  if (options.noIcons) SendMessageW(desktopCb, BM_SETCHECK, BST_UNCHECKED, 0);
+  if (options.noIcons || options.uninstall) {
+    SendMessageW(desktopCb, BM_SETCHECK, options.removeConfig ? BST_CHECKED : BST_UNCHECKED, 0);
+  }
   if (options.folder) startFolder_ = FullPath(*options.folder);
+  // The uninstaller works on the folder it stands in.
+  if (options.uninstall) startFolder_ = ProgramFolder();
 }
 
 void TinstallForm::StartUnattended() {

@@ -60,6 +60,11 @@ std::u16string ProgramPath() {
   });
 }
 
+std::u16string ProgramFolder() {
+  const std::u16string program = ProgramPath();
+  return program.substr(0, program.rfind(u'\\') + 1);
+}
+
 std::u16string UiLanguageName() {
   wchar_t name[51] = {};
   VerLanguageNameW(GetUserDefaultUILanguage(), name, 50);

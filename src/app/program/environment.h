@@ -20,6 +20,8 @@ std::u16string FullPath(std::u16string_view path);
 
 // The full path of the running program file.
 std::u16string ProgramPath();
+// The folder that holds it, ending with a backslash.
+std::u16string ProgramFolder();
 
 // The name of the user's interface language ("Deutsch (Deutschland)", "English (United States)");
 // empty when the system has none.

@@ -7,6 +7,7 @@
 #include "app/installer/install_form.h"
 #include "app/program/command_line_start.h"
 #include "app/program/error_box.h"
+#include "app/program/self_removal.h"
 #include "app/program/session.h"
 #include "app/program/single_instance.h"
 #include "app/toolkit/com_apartment.h"
@@ -57,5 +58,9 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR arguments, int show) {
   session.OpenLog();  // after the first paint
   if (options.Unattended()) installForm.StartUnattended();
   RunMessageLoop(installForm.Handle());
-  return session.Finish();
+  const int code = session.Finish();
+  if (options.uninstall && code == static_cast<int>(vi::ExitCode::Installed)) {
+    vi::RemoveProgramFromFolder();
+  }
+  return code;
 }

@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "app/installer/install_form.h"
+#include "app/program/environment.h"
 #include "app/program/internet_settings.h"
 #include "app/program/session.h"
 #include "core/install/ftp_remote_files.h"
@@ -19,6 +20,7 @@ InstallationThread::InstallationThread(TinstallForm& form, InstallerSettings set
       view_(form),
       recorded_(view_, form.RunSession().Log(), form.Files(), form.RunSession().Recording()),
       files_(form.Files()),
+      removing_(form.RunSession().Options().uninstall),
       settings_(std::move(settings)) {}
 
 Result<std::unique_ptr<InstallationThread>> InstallationThread::Start(TinstallForm& form,
@@ -54,7 +56,8 @@ Result<RunOutcome> InstallationThread::Run() {
   FtpRemoteFiles remote(network, {.cancel = &cancel_}, [this](const RetryNotice& notice) {
     recorded_.AddLogLine(view_.RetryLineFor(notice));
   });
-  InstallationRun run(recorded_, files_, remote, settings_, **crypto, cancel_);
+  InstallationRun run(recorded_, files_, remote, settings_, **crypto, cancel_, ProgramPath(),
+                      removing_);
   return run.Execute();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
-// One installation run on a thread of its own, reaching the window only through its view.
+// One installation run, or the uninstaller's, on a thread of its own, reaching the window only
+// through its view.
 
 #include <windows.h>
 
@@ -45,6 +46,7 @@ class InstallationThread {
   WindowRunView view_;
   RecordedRunView recorded_;  // the window's view as the run sees it
   FileSystem& files_;
+  const bool removing_;  // the uninstaller's run (/UNINSTALL) instead of an installation
   const InstallerSettings settings_;
   CancelToken cancel_;
   Result<RunOutcome> outcome_ = RunOutcome::Cancelled;  // until the run tells otherwise

@@ -7,6 +7,7 @@
 
 #include "app/installer/install_form.h"
 #include "app/installer/shell_link.h"
+#include "app/program/product_entry.h"
 #include "app/toolkit/plain_message.h"
 #include "app/toolkit/wide_text.h"
 #include "core/install/active_instances.h"
@@ -105,8 +106,16 @@ bool WindowRunView::DesktopBoxChecked() {
 
 Status WindowRunView::CreateProductShortcut() {
   Status created;
-  OnWindowThread([&] { created = vi::CreateProductShortcut(WindowText(form_.dirEd)); });
+  OnWindowThread([&] { created = ProductShortcut(WindowText(form_.dirEd)); });
   return created;
+}
+
+void WindowRunView::UpdateProductEntry(ProductEntry entry) {
+  OnWindowThread([&] {
+    const std::u16string folder = WindowText(form_.dirEd);
+    UpdateUninstallEntry(folder, entry);
+    if (entry.version.empty()) static_cast<void>(ProductShortcut(folder, true));
+  });
 }
 
 void WindowRunView::ShowStopMessage() {

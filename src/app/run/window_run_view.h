@@ -46,6 +46,7 @@ class WindowRunView : public RunView {
   void AppendLogLine(std::u16string line) override;
   bool DesktopBoxChecked() override;
   Status CreateProductShortcut() override;
+  void UpdateProductEntry(ProductEntry entry) override;
   void ShowStopMessage() override;
   void ShowProgress(RunProgress progress) override;
   void CloseWindow() override;

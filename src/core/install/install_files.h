@@ -28,13 +28,33 @@ inline constexpr std::u16string_view kProgramFile = u"Veltrano.exe";
 // (core/trust/installed_release.h). Written with the files, never fetched under these names.
 inline constexpr InstallFile kReleaseRecord[] = {{u"VeltranoInst.release", true, u""},
                                                  {u"VeltranoInst.release.sig", true, u""}};
+// The installer's own files beside the product, written with it: its copy, which removes the
+// product again (/UNINSTALL), and the names of the side tools it put there, one a line (a side
+// tool that was there before belongs to the user).
+inline constexpr InstallFile kInstallerCopy{u"VeltranoInst.exe", true, u""};
+inline constexpr InstallFile kToolsRecord{u"VeltranoInst.tools", true, u""};
 
 // Whether the installation puts a file of this name into the folder.
 constexpr bool IsInstalledFileName(std::u16string_view name) {
   for (const InstallFile& file : kInstallFiles) {
     if (file.name == name) return true;
   }
-  return name == kReleaseRecord[0].name || name == kReleaseRecord[1].name;
+  return name == kReleaseRecord[0].name || name == kReleaseRecord[1].name ||
+         name == kInstallerCopy.name || name == kToolsRecord.name;
+}
+
+// A dated copy's name: a configuration file's base name, a blank and a stamp, ".txt".
+constexpr bool IsDatedCopyName(std::u16string_view name) {
+  if (!name.ends_with(u".txt") || name.find_first_of(u"\\/:") != std::u16string_view::npos) {
+    return false;
+  }
+  for (const InstallFile& file : kInstallFiles) {
+    if (!file.backupName.empty() && name.starts_with(file.backupName) &&
+        name.substr(file.backupName.size()).starts_with(u' ')) {
+      return true;
+    }
+  }
+  return false;
 }
 
 }  // namespace vi

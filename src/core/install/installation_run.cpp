@@ -12,7 +12,9 @@
 #include "core/install/memory_sink.h"
 #include "core/install/release_order.h"
 #include "core/install/release_replacement.h"
+#include "core/install/removal_plan.h"
 #include "core/language/catalogue.h"
+#include "core/shell/uninstall_entry.h"
 #include "core/text/convert.h"
 #include "core/trust/installed_release.h"
 #include "core/trust/release_list.h"
@@ -50,13 +52,15 @@ class SessionEndHeld {
 
 InstallationRun::InstallationRun(RunView& view, FileSystem& files, RemoteFiles& remote,
                                  InstallerSettings settings, Crypto& crypto,
-                                 const CancelToken& cancel)
+                                 const CancelToken& cancel, Path installer, bool removing)
     : view_(view),
       files_(files),
       remote_(remote),
       settings_(std::move(settings)),
       crypto_(crypto),
-      cancel_(cancel) {}
+      cancel_(cancel),
+      installer_(std::move(installer)),
+      removing_(removing) {}
 
 Result<RunOutcome> InstallationRun::Execute() {
   folder_ = view_.FolderText();
@@ -82,7 +86,7 @@ Result<RunOutcome> InstallationRun::Execute() {
   view_.SetStartEnabled(false);
   runSucceeded_ = true;
   view_.StartBusyIndicator();
-  const Result<Ending> ending = Transfer();
+  const Result<Ending> ending = removing_ ? Remove() : Transfer();
   if (!ending || *ending != Ending::Complete) {
     CloseConnection();
     staged_.clear();
@@ -140,6 +144,7 @@ Result<InstallationRun::Ending> InstallationRun::Transfer() {
     step = StageAll();
   }
   if (step == Step::Done && !recordCurrent_) step = StageRecord();
+  if (step == Step::Done) step = StageInstallerFiles();
   if (step == Step::RunCancelled) return Ending::RunCancelled;
   if (Status quit = remote_.Disconnect(); !quit) return quit.error();
   if (step == Step::Done) {
@@ -149,6 +154,20 @@ Result<InstallationRun::Ending> InstallationRun::Transfer() {
   }
   staged_.clear();
   if (view_.DesktopBoxChecked()) CreateShortcut();
+  return Ending::Complete;
+}
+
+Result<InstallationRun::Ending> InstallationRun::Remove() {
+  const Result<RemovalPlan> plan =
+      PlanFolderRemoval(files_, crypto_, settings_.vendorKeys, folder_, view_.DesktopBoxChecked());
+  if (!plan) return plan.error();
+  // The product's files were found free (InstalledFilesReplaceable); another that is held
+  // fails the removal, and everything goes back.
+  std::vector<Replacement> removals;
+  for (const std::u16string& name : plan->remove) removals.push_back({{}, folder_ + name});
+  const Result<bool> removed = BackUpAndReplace(removals);
+  if (!removed) return removed.error();
+  if (!*removed) return InstallerError(u"Veltrano wurde nicht entfernt.");
   return Ending::Complete;
 }
 
@@ -212,6 +231,7 @@ Status InstallationRun::FromAnyServer(std::u16string_view name, FunctionRef<Stat
 }
 
 InstallationRun::Step InstallationRun::StageAll() {
+  files_.ReadAtMost(folder_ + std::u16string(kToolsRecord.name), kMaxChecksumList, toolsBefore_);
   for (int index = 0; index < kFileCount; ++index) {
     if (cancel_.Cancelled()) return Step::RunCancelled;
     if (Stage(index, kInstallFiles[index]) == Step::RunCancelled) return Step::RunCancelled;
@@ -226,7 +246,11 @@ InstallationRun::Step InstallationRun::Stage(int index, const InstallFile& file)
     view_.ShowProgress({index + 1, kFileCount, name, received, size, startsAt_[index], total_});
   };
   progress(0, std::nullopt);
+  const std::string listedName = Utf16ToUtf8(name);
+  // A side tool stays ours while it is there, and one that was there before us, the user's.
+  const auto recordTool = [&] { tools_.append(listedName).append("\r\n"); };
   if (!file.required && files_.Exists(destination)) {
+    if (NamesLine(toolsBefore_, listedName)) recordTool();
     LogFailure(name, kTargetExists);
     return Step::Done;
   }
@@ -242,7 +266,7 @@ InstallationRun::Step InstallationRun::Stage(int index, const InstallFile& file)
     const Result<Sha256Digest> digest = staging->Complete();
     if (!digest) return digest.error();
     // An optional file that the server has must be listed and match, or it is a foreign file.
-    const Sha256Digest* const listed = ListedDigest(release_->files, Utf16ToUtf8(name));
+    const Sha256Digest* const listed = ListedDigest(release_->files, listedName);
     foreign = listed == nullptr || *digest != *listed;
     if (listed == nullptr) return InstallerError(u"Die Datei fehlt in der Dateiliste.");
     if (foreign) {
@@ -252,7 +276,35 @@ InstallationRun::Step InstallationRun::Stage(int index, const InstallFile& file)
   });
   if (!fetched) return Failed(name, fetched.error(), file.required || foreign);
   if (file.name == kProgramFile) HoldProgram(*staging);
+  if (!file.required) recordTool();
   staged_.push_back({file, std::move(staging)});
+  return Step::Done;
+}
+
+InstallationRun::Step InstallationRun::StageInstallerFiles() {
+  Step step = StageBytes(kToolsRecord, tools_);
+  std::string program;
+  // The program this process runs from can always be read.
+  if (step == Step::Done && files_.ReadAll(installer_, program) == ReadResult::Ok) {
+    step = StageBytes(kInstallerCopy, program);
+  }
+  return step;
+}
+
+InstallationRun::Step InstallationRun::StageBytes(const InstallFile& file, std::string_view bytes) {
+  std::string current;
+  const Path path = folder_ + std::u16string(file.name);
+  if (files_.ReadAtMost(path, bytes.size() + 1, current) == ReadResult::Ok && current == bytes) {
+    return Step::Done;
+  }
+  Result<std::unique_ptr<StagingFile>> staging = StagingFile::Create(files_, crypto_, folder_);
+  Status written = staging ? (*staging)->Write(bytes.data(), bytes.size()) : staging.error();
+  if (written) {
+    if (Result<Sha256Digest> complete = (*staging)->Complete(); !complete)
+      written = complete.error();
+  }
+  if (!written) return Failed(file.name, written.error(), true);
+  staged_.push_back({file, std::move(*staging)});
   return Step::Done;
 }
 
@@ -269,21 +321,8 @@ bool InstallationRun::IsCurrent(const InstallFile& file, const Path& path) {
 }
 
 InstallationRun::Step InstallationRun::StageRecord() {
-  const std::string* const bytes[] = {&release_->text, &release_->signature};
-  for (int i = 0; i < 2; ++i) {
-    const std::u16string_view name = kReleaseRecord[i].name;
-    Result<std::unique_ptr<StagingFile>> staging = StagingFile::Create(files_, crypto_, folder_);
-    Status written =
-        staging ? (*staging)->Write(bytes[i]->data(), bytes[i]->size()) : Status(staging.error());
-    if (written) {
-      if (const Result<Sha256Digest> complete = (*staging)->Complete(); !complete) {
-        written = complete.error();
-      }
-    }
-    if (!written) return Failed(name, written.error(), true);
-    staged_.push_back({kReleaseRecord[i], std::move(*staging)});
-  }
-  return Step::Done;
+  const Step step = StageBytes(kReleaseRecord[0], release_->text);
+  return step == Step::Done ? StageBytes(kReleaseRecord[1], release_->signature) : step;
 }
 
 InstallationRun::Step InstallationRun::Failed(std::u16string_view name, const InstallerError& error,
@@ -395,7 +434,13 @@ std::optional<std::u16string_view> InstallationRun::ProgramFault() {
 }
 
 RunOutcome InstallationRun::Finish() {
+  if (removing_) {
+    view_.UpdateProductEntry({});
+    view_.CloseWindow();
+    return RunOutcome::Removed;
+  }
   if (runSucceeded_ && ProductIsGenuine()) {
+    RegisterProduct();
     const bool started = LaunchProgram(view_, folder_ + std::u16string(kProgramFile), u"", folder_);
     programHold_.reset();
     view_.CloseWindow();
@@ -403,6 +448,16 @@ RunOutcome InstallationRun::Finish() {
   }
   view_.ShowStopMessage();
   return RunOutcome::Stopped;
+}
+
+void InstallationRun::RegisterProduct() {
+  std::int64_t bytes = 0;
+  for (const InstallFile& file : kInstallFiles) {
+    const std::optional<FileStamp> stamp = files_.StampOf(folder_ + std::u16string(file.name));
+    if (stamp) bytes += stamp->size;
+  }
+  view_.UpdateProductEntry({Utf8ToUtf16(release_->header.version), Utf8ToUtf16(settings_.publisher),
+                            static_cast<std::uint32_t>((bytes + 1023) / 1024)});
 }
 
 void InstallationRun::CreateShortcut() {

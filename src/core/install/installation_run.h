@@ -27,6 +27,7 @@ enum class RunOutcome {
   Stopped,       // the stop message was shown
   Cancelled,     // the cancel token ended the run; the folder stayed as it was
   ProductInUse,  // the product, or a program holding its files, still runs: nothing changed
+  Removed,       // the product was taken out of its folder (/UNINSTALL)
 };
 
 // Why nothing was downloaded for a file, or what failed with it.
@@ -38,8 +39,13 @@ class InstallationRun {
  public:
   // `cancel` may be set from any thread: the run then ends before the next file, or within
   // the current transfer when `remote` watches the same token.
+  // `installer` is this program's file, copied into the folder as its uninstaller; empty for
+  // none. When `removing`, the run takes the installed release out of the folder instead
+  // (/UNINSTALL): exactly what the installation put there, all or nothing, with the view's desktop
+  // box standing for "also remove my settings"; nothing is fetched.
   InstallationRun(RunView& view, FileSystem& files, RemoteFiles& remote, InstallerSettings settings,
-                  Crypto& crypto, const CancelToken& cancel);
+                  Crypto& crypto, const CancelToken& cancel, Path installer = {},
+                  bool removing = false);
   InstallationRun(const InstallationRun&) = delete;
   InstallationRun& operator=(const InstallationRun&) = delete;
 
@@ -68,6 +74,10 @@ class InstallationRun {
   bool InstalledFilesReplaceable();
   bool Replaceable(const std::vector<Path>& installed);
   Result<Ending> Transfer();
+  // Moves aside, then removes, the files the installation put there; fails, with everything
+  // back in place, when that could not be done or the installed release's record does not
+  // verify.
+  Result<Ending> Remove();
   Step FetchReleaseList();
   Result<std::string> FetchSmallFile(std::u16string_view name, std::size_t limit);
   // Which files the folder holds as the list has them already; what the files to fetch start at
@@ -84,6 +94,10 @@ class InstallationRun {
   bool IsCurrent(const InstallFile& file, const Path& path);
   // Stages the verified list and its signature as the installed release's record.
   Step StageRecord();
+  // Stages the record of the side tools that are ours and the installer's copy, each unless the
+  // folder holds it so already.
+  Step StageInstallerFiles();
+  Step StageBytes(const InstallFile& file, std::string_view bytes);
   // Cancelled when the cancel token is set; otherwise logs the failure of the file, which fails
   // the run when `failsRun`.
   Step Failed(std::u16string_view name, const InstallerError& error, bool failsRun);
@@ -103,6 +117,8 @@ class InstallationRun {
   // nothing when it is.
   std::optional<std::u16string_view> ProgramFault();
   RunOutcome Finish();
+  // The product's entry among the user's installed programs.
+  void RegisterProduct();
   // A shortcut that cannot be made leaves the installation whole: a warning, no failure.
   void CreateShortcut();
   void LogFailure(std::u16string_view name, std::u16string_view reason);
@@ -114,6 +130,8 @@ class InstallationRun {
   const InstallerSettings settings_;
   Crypto& crypto_;
   const CancelToken& cancel_;
+  const Path installer_;
+  const bool removing_;
   Path folder_;
   std::optional<ReleaseList> release_;
   // The folder's record is the server's list and signature already.
@@ -122,6 +140,8 @@ class InstallationRun {
   std::int64_t startsAt_[std::size(kInstallFiles)] = {};  // of each file, in the list's order
   bool current_[std::size(kInstallFiles)] = {};           // installed already as the list has it
   std::optional<std::int64_t> total_;
+  // The side tools that the folder recorded as ours before, and the record from now on.
+  std::string toolsBefore_, tools_;
   // The product's program as it was when its digest matched the list, and held open so.
   std::optional<FileStamp> programStamp_;
   std::unique_ptr<File> programHold_;

@@ -16,20 +16,6 @@ constexpr std::string_view kComplete = "complete";
 
 InstallerError Unreadable() { return InstallerError(u"Das Journal ist nicht lesbar."); }
 
-// A dated copy's name: a configuration file's base name, a blank and a stamp, ".txt".
-bool IsDatedCopyName(std::u16string_view name) {
-  if (!name.ends_with(u".txt") || name.find_first_of(u"\\/:") != std::u16string_view::npos) {
-    return false;
-  }
-  for (const InstallFile& file : kInstallFiles) {
-    if (!file.backupName.empty() && name.starts_with(file.backupName) &&
-        name.substr(file.backupName.size()).starts_with(u' ')) {
-      return true;
-    }
-  }
-  return false;
-}
-
 // Cuts the next field, up to a "|" or the end, off `fields`.
 std::u16string TakeField(std::string_view& fields) {
   const std::size_t end = fields.find('|');
@@ -51,7 +37,7 @@ std::string FormatJournal(const Journal& journal, const Path& folder) {
   for (const JournalEntry& entry : journal.entries) {
     text.append(kFile);
     AppendName(text, entry.destination, folderLength, '|');
-    AppendName(text, entry.staged, folderLength, '|');
+    AppendName(text, entry.staged, std::min(folderLength, entry.staged.size()), '|');
     AppendName(text, entry.kept, std::min(folderLength, entry.kept.size()), '\n');
   }
   for (const Path& copy : journal.copies) {
@@ -83,7 +69,9 @@ Result<Journal> ParseJournal(std::string_view text, const Path& folder) {
       const std::u16string destination = TakeField(line);
       const std::u16string staged = TakeField(line);
       const std::u16string kept = TakeField(line);
-      if (!line.empty() || !IsInstalledFileName(destination) || !IsTemporaryName(staged) ||
+      // A file that is removed has no new one; a dated copy is removed with the settings.
+      if (!line.empty() || !(IsInstalledFileName(destination) || IsDatedCopyName(destination)) ||
+          !(staged.empty() ? IsTemporaryName(kept) : IsTemporaryName(staged)) ||
           !(kept.empty() || IsTemporaryName(kept))) {
         return Unreadable();
       }

@@ -17,7 +17,7 @@ inline constexpr std::u16string_view kJournalFile = u"VeltranoInst.journal";
 // Files in the target folder; the journal names them without the folder.
 struct JournalEntry {
   Path destination;
-  Path staged;  // the new file until it is moved into place
+  Path staged;  // the new file until it is moved into place; empty when the file is removed
   Path kept;    // the old file once it is moved aside; empty when there was none
   friend bool operator==(const JournalEntry&, const JournalEntry&) = default;
 };

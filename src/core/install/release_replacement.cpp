@@ -54,7 +54,7 @@ std::optional<ReplacementFailed> ReleaseReplacement::Apply() {
     Status moved;
     if (!entry.kept.empty()) moved = files_.Replace(entry.destination, entry.kept);
     const bool keptOnly = moved && !entry.kept.empty();
-    if (moved) moved = files_.Replace(entry.staged, entry.destination);
+    if (moved && !entry.staged.empty()) moved = files_.Replace(entry.staged, entry.destination);
     if (!moved) return Undo(step, keptOnly, {entry.destination, moved.error().message(), {}});
   }
   if (Status marked = WriteFlushed(*journalFile_, kJournalCompleteLine); !marked) {
@@ -81,7 +81,8 @@ ReplacementFailed ReleaseReplacement::Undo(std::size_t placed, bool keptOnly,
   if (keptOnly) putBack(entries[placed]);
   for (std::size_t step = placed; step-- > 0;) {
     const JournalEntry& entry = entries[step];
-    const Status takenOut = files_.Replace(entry.destination, entry.staged);
+    const Status takenOut =
+        entry.staged.empty() ? Status() : files_.Replace(entry.destination, entry.staged);
     if (!entry.kept.empty()) {
       putBack(entry);
     } else if (!takenOut) {

@@ -14,7 +14,7 @@
 namespace vi {
 
 struct Replacement {
-  Path staged;       // the complete, verified new file
+  Path staged;       // the complete, verified new file; empty to remove the installed one
   Path destination;  // where it belongs; it may not exist yet
 };
 

@@ -10,6 +10,7 @@
 #include "core/install/config_backup.h"
 #include "core/install/launch_program.h"
 #include "core/language/language.h"
+#include "core/shell/uninstall_entry.h"
 
 namespace vi {
 
@@ -50,6 +51,11 @@ class RunView : public CopyHost, public ProgramShell {
   virtual bool DesktopBoxChecked() = 0;
   // Puts the product's link for the folder field's folder on the desktop.
   virtual Status CreateProductShortcut() = 0;
+  // Writes the product's entry among the user's installed programs for the folder field's folder
+  // over any earlier one; with no version, takes away the entry and the desktop shortcut where
+  // they belong to the folder field's product. The installation stands without them: a failure
+  // changes nothing else.
+  virtual void UpdateProductEntry(ProductEntry entry) = 0;
   // The stop message of the current language in a plain message box.
   virtual void ShowStopMessage() = 0;
   virtual void ShowProgress(RunProgress progress) = 0;

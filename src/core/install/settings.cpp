@@ -117,6 +117,8 @@ Result<InstallerSettings> SettingsOf(const std::vector<Entry>& entries) {
       }
     } else if (entry.section == "Product" && entry.key == "Name") {
       settings.product = entry.value;
+    } else if (entry.section == "Product" && entry.key == "Publisher") {
+      settings.publisher = entry.value;
     } else if (entry.section == "Proxy") {
       if (entry.key == "User") settings.proxy.user = entry.value;
       if (entry.key == "Password") settings.proxy.password = entry.value;

@@ -14,6 +14,7 @@
 //   Password=...
 //   [Product]
 //   Name=Veltrano             (the product its release lists must name)
+//   Publisher=...             (optional: the maker, in the list of installed programs)
 //   [Trust]
 //   PublicKey=<base64 of the DER SubjectPublicKeyInfo of a P-256 key>[,<another>...]
 
@@ -42,6 +43,8 @@ struct InstallerSettings {
   ProxySettings proxy;  // no address when the settings name no proxy
   // The product name that the release's file list must carry.
   std::string product;
+  // Who makes it, as the list of installed programs shows it; empty when not set.
+  std::string publisher;
   // The keys of which one must have signed the release's file list.
   TrustedKeys vendorKeys;
 };

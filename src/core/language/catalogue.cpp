@@ -58,6 +58,11 @@ constexpr Entry kCatalogue[] = {
      "File list valid until %."},
     {Text::ListOlder, "Version % ist älter als die installierte %.",
      "Version % antérieure à la version installée %.", "Version % is older than the installed %."},
+    {Text::UninstallCaption, "Entfernen", "Désinstaller", "Uninstall"},
+    {Text::RemoveSettings, "auch meine Einstellungen entfernen", "supprimer aussi mes réglages",
+     "also remove my settings"},
+    {Text::RemovalLead, "> Veltrano ", "> Désinstaller Veltrano ", "> Remove Veltrano "},
+    {Text::RemovalFrom, " entfernen aus ", " de ", " from "},
     {Text::ReplacingFiles, "Veltrano wird gerade installiert.",
      "Veltrano est en cours d'installation.", "Veltrano is being installed."},
     {Text::BrowseName, "Durchsuchen…", "Parcourir…", "Browse…"},
@@ -76,9 +81,11 @@ constexpr Entry kCatalogue[] = {
      "/LANG=de|fr|en\tSprache\n"
      "/NOICONS\tkeine Verknüpfung auf dem Desktop\n"
      "/NORUN\tVeltrano am Ende nicht starten\n"
+     "/UNINSTALL\tVeltrano hier entfernen\n"
+     "/REMOVECONFIG\tmit Einstellungen\n"
      "/LOG=Datei\tProtokoll dieses Laufs (sonst %TEMP%\\VeltranoInst.log)\n"
      "/? oder /HELP\tdiese Liste\n\n"
-     "Rückgabewerte: 0 installiert, 1 fehlgeschlagen, 2 ungültiger Aufruf oder Einstellungen, "
+     "Rückgabewerte: 0 installiert/entfernt, 1 fehlgeschlagen, 2 ungültiger Aufruf oder Einstellungen, "
      "3 abgebrochen, 4 Veltrano läuft noch, 5 ein anderer Installer läuft schon, "
      "6 installiert, nicht gestartet",
      "VeltranoInst [options]\n\n"
@@ -88,9 +95,11 @@ constexpr Entry kCatalogue[] = {
      "/LANG=de|fr|en\tlangue\n"
      "/NOICONS\tpas de raccourci sur le bureau\n"
      "/NORUN\tne pas lancer Veltrano à la fin\n"
+     "/UNINSTALL\tdésinstaller Veltrano d'ici\n"
+     "/REMOVECONFIG\tavec les réglages\n"
      "/LOG=fichier\tjournal de cette exécution (sinon %TEMP%\\VeltranoInst.log)\n"
      "/? ou /HELP\tcette liste\n\n"
-     "Codes de sortie : 0 installé, 1 échec, 2 appel ou paramètres incorrects, 3 annulé, "
+     "Codes de sortie : 0 installé/désinstallé, 1 échec, 2 appel ou paramètres incorrects, 3 annulé, "
      "4 Veltrano est en cours d'utilisation, 5 un autre installateur tourne déjà, "
      "6 installé, non lancé",
      "VeltranoInst [switches]\n\n"
@@ -100,9 +109,11 @@ constexpr Entry kCatalogue[] = {
      "/LANG=de|fr|en\tinterface language\n"
      "/NOICONS\tno desktop shortcut\n"
      "/NORUN\tdo not start Veltrano at the end\n"
+     "/UNINSTALL\tremove Veltrano from here\n"
+     "/REMOVECONFIG\twith its settings\n"
      "/LOG=file\tlog of this run (otherwise %TEMP%\\VeltranoInst.log)\n"
      "/? or /HELP\tthis list\n\n"
-     "Exit codes: 0 installed, 1 failed, 2 bad command line or settings, 3 cancelled, "
+     "Exit codes: 0 installed/removed, 1 failed, 2 bad command line or settings, 3 cancelled, "
      "4 Veltrano is in use, 5 another installer is already running, "
      "6 installed, not started"},
     {Text::RejectedSwitch, "Unbekannter Schalter oder ungültiger Wert: ",

@@ -44,6 +44,12 @@ enum class Text {
   ListForeign,
   ListExpired,
   ListOlder,
+  // The uninstaller's window: its button, its box for the settings, and the line naming what
+  // it removes (the lead, the version, the link, the folder).
+  UninstallCaption,
+  RemoveSettings,
+  RemovalLead,
+  RemovalFrom,
   // Why the session may not end now.
   ReplacingFiles,
   // The installer window's names for screen readers, and the progress of a run: "connecting to

@@ -67,6 +67,8 @@ bool Apply(std::u16string_view name, const std::optional<std::u16string>& value,
   if (name == u"VERYSILENT") return flag([&] { quieter(DisplayMode::VerySilent); });
   if (name == u"NOICONS") return flag([&] { options.noIcons = true; });
   if (name == u"NORUN") return flag([&] { options.noRun = true; });
+  if (name == u"UNINSTALL") return flag([&] { options.uninstall = true; });
+  if (name == u"REMOVECONFIG") return flag([&] { options.removeConfig = true; });
   if (name == u"?" || name == u"HELP") return flag([&] { options.help = true; });
   if (name == u"DIR") return text(options.folder);
   if (name == u"LOG") return text(options.logFile);

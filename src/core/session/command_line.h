@@ -21,6 +21,8 @@ struct CommandLine {
   std::optional<Language> language;       // /LANG=de|fr|en
   bool noIcons = false;                   // /NOICONS
   bool noRun = false;                     // /NORUN
+  bool uninstall = false;                 // /UNINSTALL: remove the product from this folder
+  bool removeConfig = false;              // /REMOVECONFIG: with it, the user's settings too
   std::optional<std::u16string> logFile;  // /LOG=
   bool help = false;                      // /? or /HELP
   // /PROXY=host[:port] or DIRECT, with /PROXYUSER= and /PROXYPASSWORD=.

@@ -5,6 +5,7 @@ namespace vi {
 ExitCode ExitCodeOf(RunOutcome outcome) {
   switch (outcome) {
     case RunOutcome::Launched:
+    case RunOutcome::Removed:
       return ExitCode::Installed;
     case RunOutcome::NotStarted:
       return ExitCode::NotStarted;
@@ -19,7 +20,8 @@ ExitCode ExitCodeOf(RunOutcome outcome) {
 }
 
 ExitCode ExitCodeOfStoppedRun(const Result<RunOutcome>& outcome) {
-  if (outcome && (*outcome == RunOutcome::Launched || *outcome == RunOutcome::NotStarted)) {
+  if (outcome && (*outcome == RunOutcome::Launched || *outcome == RunOutcome::NotStarted ||
+                  *outcome == RunOutcome::Removed)) {
     return ExitCodeOf(*outcome);
   }
   return ExitCode::Cancelled;
@@ -28,7 +30,7 @@ ExitCode ExitCodeOfStoppedRun(const Result<RunOutcome>& outcome) {
 std::u16string_view ExitCodeMeaning(ExitCode code) {
   switch (code) {
     case ExitCode::Installed:
-      return u"installed";
+      return u"installed or removed";
     case ExitCode::Failed:
       return u"the installation failed or was stopped";
     case ExitCode::BadCommandLineOrSettings:

@@ -36,6 +36,9 @@ class RecordedRunView : public RunView {
   void AppendLogLine(std::u16string line) override;
   bool DesktopBoxChecked() override { return window_.DesktopBoxChecked(); }
   Status CreateProductShortcut() override { return window_.CreateProductShortcut(); }
+  void UpdateProductEntry(ProductEntry entry) override {
+    window_.UpdateProductEntry(std::move(entry));
+  }
   void ShowStopMessage() override { window_.ShowStopMessage(); }
   void ShowProgress(RunProgress progress) override { window_.ShowProgress(std::move(progress)); }
   void HoldSessionEnd(bool held) override { window_.HoldSessionEnd(held); }

@@ -58,6 +58,10 @@ class RecordingRunView : public RunView {
     if (createIconsError) return InstallerError(*createIconsError);
     return {};
   }
+  void UpdateProductEntry(ProductEntry entry) override {
+    Record(entry.version.empty() ? "unregister" : "register");
+    this->entry = std::move(entry);
+  }
   void ShowStopMessage() override { Record("stop message"); }
   void ShowProgress(RunProgress progress) override {
     this->progress.push_back(std::move(progress));
@@ -87,6 +91,7 @@ class RecordingRunView : public RunView {
   // Answers the files-in-use question: true for Retry; Cancel without it.
   std::function<bool()> onFileInUse;
 
+  ProductEntry entry;  // the product's entry as last registered
   std::vector<std::string> events;
   std::vector<std::u16string> messages;
   std::vector<Launch> launches;
