@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "app/installer/install_form.h"
+#include "core/text/convert.h"
 #include "app/program/error_box.h"
 #include "app/program/session.h"
 #include "app/run/installation_thread.h"
@@ -28,7 +29,7 @@ Status TinstallForm::StartRun() {
   // Settings that are missing or unusable end the click here, before anything is touched.
   Result<InstallerSettings> settings = session_.LoadSettings(Files());
   if (!settings) return settings.error();
-  session_.Log().Write(u"Target folder: " + WindowText(dirEd));
+  session_.Log().Write("Target folder: "_w + WindowText(dirEd));
   // The controls are locked once the active-instance question is answered (LockForRun).
   startEnabledAfterRun_ = IsWindowEnabled(startBtn) != FALSE;
   Result<std::unique_ptr<InstallationThread>> run =

@@ -1,4 +1,5 @@
 #include "app/installer/shell_link.h"
+#include "core/text/convert.h"
 
 #include <shlobj.h>
 #include <windows.h>
@@ -57,9 +58,9 @@ ComPointer<IShellLinkW> NewShellLink() {
 // link object are not checked: a link that cannot be written is simply not there.
 Status WriteShellLink(const ShellLinkPlan& plan) {
   const ComPointer<IShellLinkW> link = NewShellLink();
-  if (!link) return InstallerError(u"Das Verknüpfungsobjekt der Shell ist nicht verfügbar.");
+  if (!link) return InstallerError("Das Verknüpfungsobjekt der Shell ist nicht verfügbar."_w);
   const ComPointer<IPersistFile> file = QueryInterfaceOf<IPersistFile>(link.get());
-  if (!file) return InstallerError(u"Die Verknüpfung kann nicht gespeichert werden.");
+  if (!file) return InstallerError("Die Verknüpfung kann nicht gespeichert werden."_w);
   if (plan.linkPath.empty()) return {};
   link->SetPath(Wide(plan.target));
   link->SetArguments(Wide(plan.arguments));

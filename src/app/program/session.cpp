@@ -19,7 +19,7 @@ Session::Session(CommandLine options, std::u16string_view commandLine, FileSyste
   if (options_.proxyPassword) log_.Conceal(*options_.proxyPassword);
   log_.Write(std::u16string(kLogHeading) + kVersion + u", " +
              Decimal(static_cast<std::int64_t>(sizeof(void*) * 8)) + u"-bit");
-  log_.Write(u"Command line: " + std::u16string(commandLine));
+  log_.Write("Command line: "_w + std::u16string(commandLine));
 }
 
 Session::~Session() { current = nullptr; }
@@ -32,7 +32,7 @@ void Session::OpenLog() {
 
 Result<InstallerSettings> Session::LoadSettings(FileSystem& files) {
   const Path beside = SettingsFileBesideProgram();
-  log_.Write(files.Exists(beside) ? u"Settings: " + beside : u"Settings: built into the program");
+  log_.Write(files.Exists(beside) ? u"Settings: " + beside : "Settings: built into the program"_w);
   Result<InstallerSettings> settings = LoadInstallerSettings(files);
   if (settings) {
     log_.Conceal(Utf8ToUtf16(settings->server.password));
@@ -45,7 +45,7 @@ Result<InstallerSettings> Session::LoadSettings(FileSystem& files) {
 
 int Session::Finish() {
   const int code = static_cast<int>(exitCode_);
-  log_.Write(u"Outcome: " + std::u16string(ExitCodeMeaning(exitCode_)) + u" (exit code " +
+  log_.Write(u"Outcome: " + Utf8ToUtf16(ExitCodeMeaning(exitCode_)) + " (exit code "_w +
              Decimal(code) + u")");
   return code;
 }

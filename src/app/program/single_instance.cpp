@@ -1,4 +1,5 @@
 #include "app/program/single_instance.h"
+#include "core/text/convert.h"
 
 #include <shlobj.h>
 
@@ -26,7 +27,7 @@ SingleInstance::SingleInstance() {
 }
 
 std::u16string SingleInstance::Failure() const {
-  return u"Keine Sperre gegen einen zweiten Start: " + SystemMessage(error_);
+  return "Keine Sperre gegen einen zweiten Start: "_w + SystemMessage(error_);
 }
 
 void BringRunningInstallerToFront() {

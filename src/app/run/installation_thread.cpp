@@ -27,7 +27,7 @@ Result<std::unique_ptr<InstallationThread>> InstallationThread::Start(TinstallFo
                                                                       InstallerSettings settings) {
   std::unique_ptr<InstallationThread> run(new InstallationThread(form, std::move(settings)));
   run->thread_.reset(CreateThread(nullptr, 0, &InstallationThread::Entry, run.get(), 0, nullptr));
-  if (!run->thread_) return InstallerError(u"Die Installation kann nicht gestartet werden.");
+  if (!run->thread_) return InstallerError("Die Installation kann nicht gestartet werden."_w);
   return run;
 }
 

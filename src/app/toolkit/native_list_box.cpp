@@ -1,4 +1,5 @@
 #include "app/toolkit/native_list_box.h"
+#include "core/text/convert.h"
 
 #include "app/program/error_box.h"
 #include "app/toolkit/wide_text.h"
@@ -23,7 +24,7 @@ void NativeListBox::Append(std::u16string_view text) {
   const std::u16string line(text);
   const LRESULT index = SendMessageW(list_, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(Wide(line)));
   if (index == LB_ERR || index == LB_ERRSPACE) {
-    EndWithError(u"Zu wenig Arbeitsspeicher für eine weitere Listenzeile.");
+    EndWithError("Zu wenig Arbeitsspeicher für eine weitere Listenzeile."_w);
   }
 }
 

@@ -1,4 +1,5 @@
 #include "app/toolkit/window_base.h"
+#include "core/text/convert.h"
 
 #include "app/program/error_box.h"
 
@@ -36,11 +37,11 @@ void RegisterClassOnce(const WindowClassDesign& design, WNDPROC procedure) {
       reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(design.backgroundColor + 1));
   windowClass.lpszClassName = design.name;
   if (!RegisterClassExW(&windowClass))
-    EndWithError(u"Die Fensterklasse kann nicht angemeldet werden.");
+    EndWithError("Die Fensterklasse kann nicht angemeldet werden."_w);
 }
 
 HWND RequireControl(HWND control) {
-  if (control == nullptr) EndWithError(u"Ein Steuerelement kann nicht erzeugt werden.");
+  if (control == nullptr) EndWithError("Ein Steuerelement kann nicht erzeugt werden."_w);
   return control;
 }
 
@@ -57,7 +58,7 @@ void WindowBase::Create(const WindowClassDesign& design, DWORD exStyle, DWORD st
                   (GetSystemMetrics(SM_CXSCREEN) - frame.cx) / 2,
                   (GetSystemMetrics(SM_CYSCREEN) - frame.cy) / 2, frame.cx, frame.cy, owner,
                   nullptr, GetModuleHandleW(nullptr), this);
-  if (window_ == nullptr) EndWithError(u"Das Fenster kann nicht erzeugt werden.");
+  if (window_ == nullptr) EndWithError("Das Fenster kann nicht erzeugt werden."_w);
 }
 
 LRESULT WindowBase::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) {

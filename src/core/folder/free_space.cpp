@@ -15,7 +15,7 @@ std::u16string FreeSpaceLabel(char16_t drive, std::int64_t freeBytes, std::int32
                               std::int32_t oldMb) {
   std::u16string label(1, drive);
   label += u": " + Decimal(freeBytes / kGb) + u"." + Decimal(freeBytes % kGb / kMb) +
-           u" GB free space  -" + Decimal(requiredMb) + u" MB required";
+           " GB free space  -"_w + Decimal(requiredMb) + " MB required"_w;
   if (oldMb > 0) label += u"  +" + Decimal(oldMb) + u" MB old";
   return label;
 }

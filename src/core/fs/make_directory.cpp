@@ -15,7 +15,7 @@ int MakeDirectory(const Path& path, bool showError, FileSystem& files,
     case DirectoryOutcome::Failed:
       break;
   }
-  if (showError) showMessage(u"Error mkdir  " + path + u"  IO: " + Decimal(result.systemError));
+  if (showError) showMessage("Error mkdir  "_w + path + u"  IO: " + Decimal(result.systemError));
   return result.systemError;
 }
 
@@ -28,7 +28,7 @@ bool MakeDirectoryLogged(const Path& path, ListBox& list, FileSystem& files) {
       list.Append(path + u" exists");
       return true;
     default:
-      list.Append(path + u" mkdir error");
+      list.Append(path + " mkdir error"_w);
       return false;
   }
 }

@@ -22,7 +22,7 @@ constexpr int kMaxPreliminaryReplies = 5;
 // The text as it goes on a command line; CR, LF and NUL would end or split the command.
 Result<std::string> CommandArgument(std::u16string_view text, std::u16string_view what) {
   if (text.find_first_of(std::u16string_view(u"\r\n\0", 3)) != std::u16string_view::npos) {
-    return InstallerError(u"Unzulässiges Steuerzeichen " + std::u16string(what) + u".");
+    return InstallerError("Unzulässiges Steuerzeichen "_w + std::u16string(what) + u".");
   }
   return Utf16ToUtf8(text);
 }
@@ -42,7 +42,7 @@ std::u16string ByteCount(std::int64_t received, std::optional<std::int64_t> size
 
 std::u16string BrokenOff(std::u16string_view path, std::int64_t received,
                          std::optional<std::int64_t> size, std::u16string_view reason) {
-  return u"Übertragung von " + std::u16string(path) + u" abgebrochen nach " +
+  return "Übertragung von "_w + std::u16string(path) + " abgebrochen nach "_w +
          ByteCount(received, size) + u": " + std::u16string(reason);
 }
 
@@ -68,7 +68,7 @@ std::optional<std::int64_t> ParseSize(std::string_view text) {
 FtpClient::FtpClient(Network& network, FtpOptions options) : network_(network), options_(options) {}
 
 Status FtpClient::Connect(const FtpEndpoint& endpoint) {
-  const Result<std::string> user = CommandArgument(endpoint.user, u"im Benutzernamen");
+  const Result<std::string> user = CommandArgument(endpoint.user, "im Benutzernamen"_w);
   if (!user) return user.error();
   const Result<std::string> password = CommandArgument(endpoint.password, u"im Kennwort");
   if (!password) return password.error();
@@ -93,14 +93,14 @@ Status FtpClient::LogIn(const std::string& user, const std::string& password) {
   if (!greeting) return greeting.error();
   if (!greeting->Positive()) {
     return RefusedBy(*greeting,
-                     u"Der FTP-Server nimmt keine Verbindung an" + Quoted(*greeting) + u".");
+                     "Der FTP-Server nimmt keine Verbindung an"_w + Quoted(*greeting) + u".");
   }
   Result<FtpReply> reply = Command("USER " + user);
   if (reply && reply->code == 331) reply = Command("PASS " + password);
   if (!reply) return reply.error();
   if (reply->code == 230 || reply->code == 202) return {};
   if (reply->Negative() || reply->code == 332) {
-    return RefusedBy(*reply, u"Anmeldung am FTP-Server abgelehnt" + Quoted(*reply) + u".");
+    return RefusedBy(*reply, "Anmeldung am FTP-Server abgelehnt"_w + Quoted(*reply) + u".");
   }
   return Unexpected(*reply);
 }
@@ -112,7 +112,7 @@ Status FtpClient::ChangeDir(std::u16string_view path) {
   if (!reply) return reply.error();
   if (reply->Positive()) return {};
   if (reply->Negative()) {
-    return RefusedBy(*reply, u"Wechsel in das Verzeichnis " + std::u16string(path) + u" abgelehnt" +
+    return RefusedBy(*reply, "Wechsel in das Verzeichnis "_w + std::u16string(path) + u" abgelehnt" +
                                  Quoted(*reply) + u".");
   }
   return Unexpected(*reply);
@@ -123,7 +123,7 @@ Status FtpClient::SetBinary() {
   if (!reply) return reply.error();
   if (reply->Positive()) return {};
   if (reply->Negative()) {
-    return RefusedBy(*reply, u"Binäre Übertragung abgelehnt" + Quoted(*reply) + u".");
+    return RefusedBy(*reply, "Binäre Übertragung abgelehnt"_w + Quoted(*reply) + u".");
   }
   return Unexpected(*reply);
 }
@@ -157,8 +157,8 @@ Status FtpClient::Retrieve(std::u16string_view remotePath, ByteSink& sink,
   const Result<FtpReply> start = Command("RETR " + *path);
   if (!start) return start.error();
   if (start->Negative()) {
-    return RefusedBy(*start, (start->code == 550 ? u"Datei nicht gefunden: "
-                                                 : u"Der FTP-Server verweigert die Datei ") +
+    return RefusedBy(*start, (start->code == 550 ? "Datei nicht gefunden: "_w
+                                                 : "Der FTP-Server verweigert die Datei "_w) +
                                  std::u16string(remotePath) + Quoted(*start));
   }
   if (!start->Preliminary()) return Unexpected(*start);
@@ -181,8 +181,8 @@ Status FtpClient::Retrieve(std::u16string_view remotePath, ByteSink& sink,
   if (done->code != 226 && done->code != 250) return Unexpected(*done);
   if (size && received < *size) {
     // The data connection ended early: what is missing may still come.
-    return FtpError(u"Übertragung von " + std::u16string(remotePath) + u" unvollständig: " +
-                        Decimal(received) + u" Bytes empfangen, angekündigt waren " +
+    return FtpError("Übertragung von "_w + std::u16string(remotePath) + " unvollständig: "_w +
+                        Decimal(received) + " Bytes empfangen, angekündigt waren "_w +
                         Decimal(*size) + u".",
                     FtpFault::ConnectionLost);
   }
@@ -204,16 +204,16 @@ Status FtpClient::ReceiveFile(std::u16string_view path, TcpConnection& data, Byt
     if (!got) return got.error();
     if (*got == 0) return {};
     if (size && received + static_cast<std::int64_t>(*got) > *size) {
-      return InstallerError(u"Übertragung von " + std::u16string(path) +
-                            u" fehlerhaft: mehr als die angekündigten " + Decimal(*size) +
+      return InstallerError("Übertragung von "_w + std::u16string(path) +
+                            " fehlerhaft: mehr als die angekündigten "_w + Decimal(*size) +
                             u" Bytes.");
     }
     if (Status written = sink.Write(buffer.data(), *got); !written) return written;
     received += static_cast<std::int64_t>(*got);
     progress(received, size);
     if (TooSlow(received - first, std::chrono::duration_cast<milliseconds>(Clock::now() - start))) {
-      return FtpError(u"Zeitüberschreitung: die Datei kommt langsamer als " +
-                          Decimal(options_.minimumRate) + u" Bytes je Sekunde.",
+      return FtpError("Zeitüberschreitung: die Datei kommt langsamer als "_w +
+                          Decimal(options_.minimumRate) + " Bytes je Sekunde."_w,
                       FtpFault::TimedOut);
     }
   }
@@ -274,7 +274,7 @@ Result<std::uint16_t> FtpClient::PassivePortOfServer() {
     if (reply->code / 100 != 5) {
       if (reply->Negative()) {
         return RefusedBy(*reply,
-                         u"Der FTP-Server verweigert die Datenverbindung" + Quoted(*reply) + u".");
+                         "Der FTP-Server verweigert die Datenverbindung"_w + Quoted(*reply) + u".");
       }
       return Unexpected(*reply);
     }
@@ -288,7 +288,7 @@ Result<std::uint16_t> FtpClient::PassivePortOfServer() {
   }
   if (reply->Negative()) {
     return RefusedBy(*reply,
-                     u"Der FTP-Server verweigert die Datenverbindung" + Quoted(*reply) + u".");
+                     "Der FTP-Server verweigert die Datenverbindung"_w + Quoted(*reply) + u".");
   }
   return Unexpected(*reply);
 }
@@ -300,7 +300,7 @@ Result<std::unique_ptr<TcpConnection>> FtpClient::OpenDataConnection() {
   if (!port) return port.error();
   const std::string server = control_.PeerAddress();
   if (server.empty()) {
-    return InstallerError(u"Keine Datenverbindung zum FTP-Server: seine Adresse ist unbekannt.");
+    return InstallerError("Keine Datenverbindung zum FTP-Server: seine Adresse ist unbekannt."_w);
   }
   Result<std::unique_ptr<TcpConnection>> data =
       network_.Connect(server, *port, options_.connectTimeout, options_.cancel);
@@ -311,7 +311,7 @@ Result<std::unique_ptr<TcpConnection>> FtpClient::OpenDataConnection() {
     return data;
   }
   if (!failure) return data;
-  return FtpError(u"Keine Datenverbindung zum FTP-Server: " + data.error().message(),
+  return FtpError("Keine Datenverbindung zum FTP-Server: "_w + data.error().message(),
                   FaultOfNetwork(*failure));
 }
 
@@ -322,14 +322,14 @@ Result<FtpReply> FtpClient::Command(std::string_view command) {
   Result<FtpReply> reply = control_.Read(options_.idleTimeout);
   if (!reply) return reply;
   if (!control_.IsOpen()) {
-    return RefusedBy(*reply, u"Der FTP-Server hat die Verbindung beendet" + Quoted(*reply) + u".");
+    return RefusedBy(*reply, "Der FTP-Server hat die Verbindung beendet"_w + Quoted(*reply) + u".");
   }
   return reply;
 }
 
 InstallerError FtpClient::Unexpected(const FtpReply& reply) {
   control_.Close();
-  return InstallerError(u"Unerwartete Antwort des FTP-Servers" + Quoted(reply) + u".");
+  return InstallerError("Unerwartete Antwort des FTP-Servers"_w + Quoted(reply) + u".");
 }
 
 Status FtpClient::Quit() {
@@ -344,7 +344,7 @@ Status FtpClient::Quit() {
   if (!reply) return reply.error();
   if (reply->code / 100 != 2) {
     return RefusedBy(*reply,
-                     u"Der FTP-Server hat die Abmeldung nicht bestätigt" + Quoted(*reply) + u".");
+                     "Der FTP-Server hat die Abmeldung nicht bestätigt"_w + Quoted(*reply) + u".");
   }
   return {};
 }

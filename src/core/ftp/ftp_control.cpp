@@ -1,4 +1,5 @@
 #include "core/ftp/ftp_control.h"
+#include "core/text/convert.h"
 
 #include <array>
 #include <chrono>
@@ -20,7 +21,7 @@ void FtpControl::Close() noexcept {
 }
 
 Status FtpControl::Send(std::string_view command, milliseconds idle) {
-  if (!IsOpen()) return FtpError(u"Keine Verbindung zum FTP-Server.", FtpFault::ConnectionLost);
+  if (!IsOpen()) return FtpError("Keine Verbindung zum FTP-Server."_w, FtpFault::ConnectionLost);
   std::string line(command);
   line += "\r\n";
   if (Status sent = connection_->SendAll(line, idle); !sent) return Broken(std::move(sent).error());
@@ -28,7 +29,7 @@ Status FtpControl::Send(std::string_view command, milliseconds idle) {
 }
 
 Result<FtpReply> FtpControl::Read(milliseconds idle) {
-  if (!IsOpen()) return FtpError(u"Keine Verbindung zum FTP-Server.", FtpFault::ConnectionLost);
+  if (!IsOpen()) return FtpError("Keine Verbindung zum FTP-Server."_w, FtpFault::ConnectionLost);
   using Clock = std::chrono::steady_clock;
   const Clock::time_point deadline = Clock::now() + idle;
   for (;;) {
@@ -51,7 +52,7 @@ Result<FtpReply> FtpControl::Read(milliseconds idle) {
     }
     if (*got == 0) {
       return Broken(
-          FtpError(u"Der FTP-Server hat die Verbindung beendet.", FtpFault::ConnectionLost));
+          FtpError("Der FTP-Server hat die Verbindung beendet."_w, FtpFault::ConnectionLost));
     }
     reader_.Feed(std::string_view(buffer.data(), *got));
   }

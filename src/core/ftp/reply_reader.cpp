@@ -71,7 +71,7 @@ InstallerError ReplyReader::Malformed(std::u16string_view why, std::string_view 
     // Never half of a character.
     shown.resize((shown[kShown - 1] & 0xFC00) == 0xD800 ? kShown - 1 : kShown);
   }
-  return InstallerError(u"Ungültige Antwort des FTP-Servers (" + std::u16string(why) + u"): " +
+  return InstallerError("Ungültige Antwort des FTP-Servers ("_w + std::u16string(why) + u"): " +
                         shown);
 }
 
@@ -85,13 +85,13 @@ Result<std::optional<FtpReply>> ReplyReader::Next() {
       const std::size_t unfinished =
           pending_.size() - lineStart - (pending_.ends_with('\r') ? 1 : 0);
       if (unfinished > kMaxLineLength) {
-        return Malformed(u"Zeile zu lang", std::string_view(pending_).substr(lineStart));
+        return Malformed("Zeile zu lang"_w, std::string_view(pending_).substr(lineStart));
       }
       return std::optional<FtpReply>();
     }
     std::string_view line(pending_.data() + lineStart, end - lineStart);
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    if (line.size() > kMaxLineLength) return Malformed(u"Zeile zu lang", line);
+    if (line.size() > kMaxLineLength) return Malformed("Zeile zu lang"_w, line);
     lineStart = end + 1;
     const Result<bool> complete = TakeLine(line);
     if (!complete) return complete.error();
@@ -109,14 +109,14 @@ Result<bool> ReplyReader::TakeLine(std::string_view line) {
   if (reply_.code == 0) {
     const int code = CodeOf(line);
     if (code == 0 || line.size() < 4 || (line[3] != ' ' && line[3] != '-')) {
-      return Malformed(u"kein Antwortcode", line);
+      return Malformed("kein Antwortcode"_w, line);
     }
     reply_.code = code;
     reply_.text = line;
     return line[3] == ' ';
   }
   if (reply_.text.size() + 1 + line.size() > kMaxReplySize) {
-    return Malformed(u"Antwort zu lang", reply_.text);
+    return Malformed("Antwort zu lang"_w, reply_.text);
   }
   reply_.text += '\n';
   reply_.text += line;

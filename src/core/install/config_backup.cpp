@@ -17,7 +17,7 @@ std::u16string TwoDigits(int value) {
 }  // namespace
 
 InstallerError InvalidFileNameError() {
-  return InstallerError(u"E/A-Fehler 3: Ungültiger Dateiname");
+  return InstallerError("E/A-Fehler 3: Ungültiger Dateiname"_w);
 }
 
 Result<bool> CopyFileVerified(FileSystem& files, CopyHost& host, const Path& source,
@@ -28,7 +28,7 @@ Result<bool> CopyFileVerified(FileSystem& files, CopyHost& host, const Path& sou
   {
     const std::unique_ptr<File> from = files.OpenExisting(source);
     if (!from) {
-      if (!silent) host.ShowMessage(u"fileCopy NO [" + source + u"]");
+      if (!silent) host.ShowMessage("fileCopy NO ["_w + source + u"]");
       return false;
     }
     if (destination.size() > kMaxCopyPath) return InvalidFileNameError();

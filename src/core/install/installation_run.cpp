@@ -64,7 +64,7 @@ InstallationRun::InstallationRun(RunView& view, FileSystem& files, RemoteFiles& 
 
 Result<RunOutcome> InstallationRun::Execute() {
   folder_ = view_.FolderText();
-  if (folder_.empty()) return InstallerError(u"Es ist kein Zielordner angegeben.");
+  if (folder_.empty()) return InstallerError("Es ist kein Zielordner angegeben."_w);
   if (folder_.back() != u'\\') {
     folder_ += u'\\';
     view_.SetFolderText(folder_);
@@ -80,7 +80,7 @@ Result<RunOutcome> InstallationRun::Execute() {
   if (!InstalledFilesReplaceable()) return RunOutcome::ProductInUse;
   // The folder may have gone since it was chosen; it is not made again behind the user's back.
   if (!files_.IsDirectory(folder_)) {
-    return InstallerError(u"Der Zielordner \"" + folder_ + u"\" ist nicht vorhanden.");
+    return InstallerError("Der Zielordner \""_w + folder_ + "\" ist nicht vorhanden."_w);
   }
 
   view_.SetStartEnabled(false);
@@ -167,7 +167,7 @@ Result<InstallationRun::Ending> InstallationRun::Remove() {
   for (const std::u16string& name : plan->remove) removals.push_back({{}, folder_ + name});
   const Result<bool> removed = BackUpAndReplace(removals);
   if (!removed) return removed.error();
-  if (!*removed) return InstallerError(u"Veltrano wurde nicht entfernt.");
+  if (!*removed) return InstallerError("Veltrano wurde nicht entfernt."_w);
   return Ending::Complete;
 }
 
@@ -268,9 +268,9 @@ InstallationRun::Step InstallationRun::Stage(int index, const InstallFile& file)
     // An optional file that the server has must be listed and match, or it is a foreign file.
     const Sha256Digest* const listed = ListedDigest(release_->files, listedName);
     foreign = listed == nullptr || *digest != *listed;
-    if (listed == nullptr) return InstallerError(u"Die Datei fehlt in der Dateiliste.");
+    if (listed == nullptr) return InstallerError("Die Datei fehlt in der Dateiliste."_w);
     if (foreign) {
-      return InstallerError(u"Die Prüfsumme der Datei stimmt nicht mit der Dateiliste überein.");
+      return InstallerError("Die Prüfsumme der Datei stimmt nicht mit der Dateiliste überein."_w);
     }
     return {};
   });
@@ -358,7 +358,7 @@ bool InstallationRun::AllWritable(const std::vector<Path>& installed) {
   for (const Path& path : installed) {
     // Nobody else holds the file now, so only its read-only mark can keep it from opening.
     if (!files_.OpenExisting(path)) {
-      LogFailure(path.substr(folder_.size()), u"Die Datei ist schreibgeschützt.");
+      LogFailure(path.substr(folder_.size()), "Die Datei ist schreibgeschützt."_w);
       return false;
     }
   }
@@ -386,7 +386,7 @@ Result<bool> InstallationRun::BackUpAndReplace(const std::vector<Replacement>& r
     const Result<bool> complete = MakeDatedCopy(files_, view_, copy);
     if (!complete || !*complete) {
       LogFailure(copy.source.substr(folder_.size()),
-                 complete ? u"Die datierte Kopie ist nicht vollständig; die Datei bleibt."
+                 complete ? "Die datierte Kopie ist nicht vollständig; die Datei bleibt."_w
                           : complete.error().message());
       return false;
     }
@@ -397,13 +397,13 @@ Result<bool> InstallationRun::BackUpAndReplace(const std::vector<Replacement>& r
   if (failure->unrestored.empty()) return false;
   for (const Unrestored& file : failure->unrestored) {
     LogFailure(file.destination.substr(folder_.size()),
-               file.kept.empty() ? u"Die neue Datei ließ sich nicht wieder entfernen."
-                                 : u"Die alte Datei liegt jetzt unter " + file.kept);
+               file.kept.empty() ? "Die neue Datei ließ sich nicht wieder entfernen."_w
+                                 : "Die alte Datei liegt jetzt unter "_w + file.kept);
   }
   return InstallerError(
-      u"Die Installation ließ sich nicht vollständig zurücknehmen; das Protokoll nennt die "
-      u"Dateien. Die datierten Kopien bleiben, und der nächste Start stellt die alten Dateien "
-      u"wieder her.");
+      "Die Installation ließ sich nicht vollständig zurücknehmen; das Protokoll nennt die "_w
+      "Dateien. Die datierten Kopien bleiben, und der nächste Start stellt die alten Dateien "_w
+      "wieder her."_w);
 }
 
 void InstallationRun::HoldProgram(const StagingFile& staging) {
@@ -413,22 +413,21 @@ void InstallationRun::HoldProgram(const StagingFile& staging) {
 }
 
 bool InstallationRun::ProductIsGenuine() {
-  const std::optional<std::u16string_view> fault = ProgramFault();
-  if (fault)
-    view_.AddLogLine(u"> " + std::u16string(kProgramFile) + u": " + std::u16string(*fault));
+  const std::optional<std::string_view> fault = ProgramFault();
+  if (fault) view_.AddLogLine(u"> " + std::u16string(kProgramFile) + u": " + Utf8ToUtf16(*fault));
   return !fault;
 }
 
-std::optional<std::u16string_view> InstallationRun::ProgramFault() {
+std::optional<std::string_view> InstallationRun::ProgramFault() {
   const std::u16string name(kProgramFile);
   if (!release_ || ListedDigest(release_->files, Utf16ToUtf8(name)) == nullptr) {
-    return u"keine geprüfte Dateiliste, das Programm wird nicht gestartet";
+    return "keine geprüfte Dateiliste, das Programm wird nicht gestartet";
   }
   const std::optional<FileStamp> stamp = files_.StampOf(folder_ + name);
-  if (!stamp) return u"Datei fehlt oder ist nicht lesbar";
+  if (!stamp) return "Datei fehlt oder ist nicht lesbar";
   // Its digest was taken of every byte as it arrived: it must still be that file, unwritten.
   if (stamp != programStamp_) {
-    return u"Datei nach der Prüfung verändert, das Programm wird nicht gestartet";
+    return "Datei nach der Prüfung verändert, das Programm wird nicht gestartet";
   }
   return std::nullopt;
 }

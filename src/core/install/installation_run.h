@@ -115,7 +115,7 @@ class InstallationRun {
   bool ProductIsGenuine();
   // Why the product's program in the folder is not the one this run verified against the list;
   // nothing when it is.
-  std::optional<std::u16string_view> ProgramFault();
+  std::optional<std::string_view> ProgramFault();  // UTF-8
   RunOutcome Finish();
   // The product's entry among the user's installed programs.
   void RegisterProduct();

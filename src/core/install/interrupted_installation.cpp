@@ -1,4 +1,5 @@
 #include "core/install/interrupted_installation.h"
+#include "core/text/convert.h"
 
 #include "core/install/journal.h"
 #include "core/install/staging.h"
@@ -22,13 +23,13 @@ std::u16string PutBack(FileSystem& files, const Journal& journal, std::size_t fo
     if (done) continue;
     if (!failed.empty()) failed += u"; ";
     failed.append(entry->destination, folderLength);
-    if (!entry->kept.empty()) failed.append(u" (alte Datei: ").append(entry->kept).append(u")");
+    if (!entry->kept.empty()) failed.append(" (alte Datei: "_w).append(entry->kept).append(u")");
   }
   return failed;
 }
 
 InstallerError UnreadableJournal(const Path& journalPath) {
-  return InstallerError(u"Das Journal \"" + journalPath + u"\" ist nicht lesbar.");
+  return InstallerError("Das Journal \""_w + journalPath + "\" ist nicht lesbar."_w);
 }
 
 // Removes the file when it is there; false when it stays.
@@ -45,7 +46,7 @@ Result<Recovery> FollowJournal(FileSystem& files, const Path& folder, const Path
     const std::u16string failed = PutBack(files, *journal, folder.size());
     if (!failed.empty()) {
       return InstallerError(
-          u"Eine unterbrochene Installation konnte nicht zurückgenommen werden: " + failed);
+          "Eine unterbrochene Installation konnte nicht zurückgenommen werden: "_w + failed);
     }
     for (const Path& copy : journal->copies) RemoveIfPresent(files, copy);
   }
@@ -55,8 +56,8 @@ Result<Recovery> FollowJournal(FileSystem& files, const Path& folder, const Path
     left |= !RemoveIfPresent(files, entry.kept);
   }
   if (left || !files.Remove(journalPath)) {
-    return InstallerError(u"Die Dateien einer unterbrochenen Installation in \"" + folder +
-                          u"\" lassen sich nicht entfernen.");
+    return InstallerError("Die Dateien einer unterbrochenen Installation in \""_w + folder +
+                          "\" lassen sich nicht entfernen."_w);
   }
   return journal->complete ? Recovery::Completed : Recovery::PutBack;
 }

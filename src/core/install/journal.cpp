@@ -14,7 +14,7 @@ constexpr std::string_view kCopy = "copy|";
 constexpr std::string_view kReady = "ready";
 constexpr std::string_view kComplete = "complete";
 
-InstallerError Unreadable() { return InstallerError(u"Das Journal ist nicht lesbar."); }
+InstallerError Unreadable() { return InstallerError("Das Journal ist nicht lesbar."_w); }
 
 // Cuts the next field, up to a "|" or the end, off `fields`.
 std::u16string TakeField(std::string_view& fields) {

@@ -1,4 +1,5 @@
 #include "core/install/launch_program.h"
+#include "core/text/convert.h"
 
 namespace vi {
 
@@ -9,8 +10,8 @@ bool LaunchProgram(ProgramShell& shell, const Path& file, std::u16string_view pa
   if (hidden) parameters.remove_prefix(1);
   const std::u16string passed(parameters);
   if (shell.ShellOpen(file, passed, directory)) return true;
-  shell.ShowMessage(hidden ? u"failed Exec: " + file
-                           : u"failed Exec: " + file + u" [" + passed + u"]");
+  shell.ShowMessage(hidden ? "failed Exec: "_w + file
+                           : "failed Exec: "_w + file + u" [" + passed + u"]");
   return false;
 }
 

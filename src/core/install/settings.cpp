@@ -62,7 +62,7 @@ Result<std::vector<Entry>> ReadEntries(std::string_view text) {
     }
     const std::size_t equals = line.find('=');
     if (equals == std::string_view::npos || Trim(line.substr(0, equals)).empty()) {
-      return Refuse(u"Zeile " + Decimal(lineNumber) + u" ist kein Eintrag der Form Name=Wert.");
+      return Refuse(u"Zeile " + Decimal(lineNumber) + " ist kein Eintrag der Form Name=Wert."_w);
     }
     entries.push_back({section, std::string(Trim(line.substr(0, equals))),
                        std::string(Trim(line.substr(equals + 1)))});
@@ -81,7 +81,7 @@ Result<TrustedKeys> ParsePublicKeys(const Entry& entry) {
   for (P256PublicKey& key : keys) {
     const std::size_t comma = rest.find(',');
     const std::optional<std::string> der = DecodeBase64(Trim(rest.substr(0, comma)));
-    if (!der) return Refuse(EntryName(entry.section, entry.key) + u" ist kein Base64-Text.");
+    if (!der) return Refuse(EntryName(entry.section, entry.key) + " ist kein Base64-Text."_w);
     const Result<P256PublicKey> parsed = ParseP256PublicKey(*der);
     if (!parsed) {
       return Refuse(EntryName(entry.section, entry.key) + u": " + parsed.error().message());
@@ -99,14 +99,14 @@ Result<InstallerSettings> SettingsOf(const std::vector<Entry>& entries) {
   for (const Entry& entry : entries) {
     const std::u16string name = EntryName(entry.section, entry.key);
     if (HasControlCharacters(entry))
-      return Refuse(name + u" enthält ein unzulässiges Steuerzeichen.");
+      return Refuse(name + " enthält ein unzulässiges Steuerzeichen."_w);
     if (entry.section == "Server") {
       if (entry.key == "FtpHost") host = entry.value;
       if (entry.key == "FtpUser") user = entry.value;
       if (entry.key == "FtpPassword") password = entry.value;
       if (entry.key == "FtpPort") {
         const std::optional<std::uint16_t> port = PortNumber(entry.value);
-        if (!port) return Refuse(name + u" ist keine Portnummer von 1 bis 65535.");
+        if (!port) return Refuse(name + " ist keine Portnummer von 1 bis 65535."_w);
         settings.server.port = *port;
       }
       if (entry.key == "FtpMirrors") {
@@ -133,11 +133,11 @@ Result<InstallerSettings> SettingsOf(const std::vector<Entry>& entries) {
       keys.emplace(std::move(*parsed));
     }
   }
-  if (!host || host->empty()) return Refuse(u"[Server] FtpHost fehlt.");
+  if (!host || host->empty()) return Refuse("[Server] FtpHost fehlt."_w);
   if (!user || user->empty()) user = std::string(kDefaultFtpUser);
-  if (!password) return Refuse(u"[Server] FtpPassword fehlt.");
-  if (!keys) return Refuse(u"[Trust] PublicKey fehlt.");
-  if (settings.product.empty()) return Refuse(u"[Product] Name fehlt.");
+  if (!password) return Refuse("[Server] FtpPassword fehlt."_w);
+  if (!keys) return Refuse("[Trust] PublicKey fehlt."_w);
+  if (settings.product.empty()) return Refuse("[Product] Name fehlt."_w);
   settings.server.host = std::move(*host);
   settings.server.user = std::move(*user);
   settings.server.password = std::move(*password);
@@ -155,7 +155,7 @@ Result<InstallerSettings> ParseSettings(std::string_view text) {
 
 Result<InstallerSettings> LoadSettings(FileSystem& files, const Path& besideProgram,
                                        std::optional<std::string_view> builtIn) {
-  if (!builtIn) return InstallerError(u"Das Programm enthält keine Installationseinstellungen.");
+  if (!builtIn) return InstallerError("Das Programm enthält keine Installationseinstellungen."_w);
   Result<std::vector<Entry>> entries = ReadEntries(*builtIn);
   if (!entries) return entries.error();
   std::string text;
@@ -171,8 +171,8 @@ Result<InstallerSettings> LoadSettings(FileSystem& files, const Path& besideProg
       break;
     }
     case ReadResult::Unreadable:
-      return InstallerError(u"Die Einstellungsdatei " + besideProgram +
-                            u" kann nicht gelesen werden.");
+      return InstallerError("Die Einstellungsdatei "_w + besideProgram +
+                            " kann nicht gelesen werden."_w);
     case ReadResult::Missing:
       break;
   }

@@ -33,8 +33,8 @@ Result<HostPort> ParseHostPort(std::string_view text, std::uint16_t defaultPort)
       address.host.find_first_of(" \t;=/") == std::string_view::npos) {
     return address;
   }
-  return InstallerError((ipv6 ? u"IPv6-Adressen werden nicht unterstützt: \""
-                              : u"Rechner[:Port 1-65535] erwartet: \"") +
+  return InstallerError((ipv6 ? "IPv6-Adressen werden nicht unterstützt: \""_w
+                              : "Rechner[:Port 1-65535] erwartet: \""_w) +
                         Utf8ToUtf16(text) + u"\"");
 }
 

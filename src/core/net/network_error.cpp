@@ -19,29 +19,29 @@ std::u16string Seconds(milliseconds limit) {
 }  // namespace
 
 InstallerError NetworkError::HostNotFound(std::string_view host) {
-  return {u"Rechner nicht gefunden: " + Utf8ToUtf16(host), NetFailure::HostNotFound};
+  return {"Rechner nicht gefunden: "_w + Utf8ToUtf16(host), NetFailure::HostNotFound};
 }
 
-InstallerError NetworkError::Refused() { return {u"Verbindung abgelehnt.", NetFailure::Refused}; }
+InstallerError NetworkError::Refused() { return {"Verbindung abgelehnt."_w, NetFailure::Refused}; }
 
 InstallerError NetworkError::ConnectTimeout(milliseconds limit) {
-  return {u"Zeitüberschreitung: keine Verbindung innerhalb von " + Seconds(limit) + u".",
+  return {"Zeitüberschreitung: keine Verbindung innerhalb von "_w + Seconds(limit) + u".",
           NetFailure::ConnectTimeout};
 }
 
 InstallerError NetworkError::IdleTimeout(milliseconds limit) {
-  return {u"Zeitüberschreitung: der Server hat " + Seconds(limit) + u" lang nicht geantwortet.",
+  return {"Zeitüberschreitung: der Server hat "_w + Seconds(limit) + " lang nicht geantwortet."_w,
           NetFailure::IdleTimeout};
 }
 
 InstallerError NetworkError::Reset() {
-  return {u"Die Verbindung wurde von der Gegenseite getrennt.", NetFailure::Reset};
+  return {"Die Verbindung wurde von der Gegenseite getrennt."_w, NetFailure::Reset};
 }
 
 InstallerError NetworkError::Cancelled() { return {u"Abgebrochen.", NetFailure::Cancelled}; }
 
 InstallerError NetworkError::System(int code) {
-  return {u"Netzwerkfehler " + Decimal(code) + u".", NetFailure::System};
+  return {"Netzwerkfehler "_w + Decimal(code) + u".", NetFailure::System};
 }
 
 }  // namespace vi

@@ -27,24 +27,24 @@ ExitCode ExitCodeOfStoppedRun(const Result<RunOutcome>& outcome) {
   return ExitCode::Cancelled;
 }
 
-std::u16string_view ExitCodeMeaning(ExitCode code) {
+std::string_view ExitCodeMeaning(ExitCode code) {
   switch (code) {
     case ExitCode::Installed:
-      return u"installed or removed";
+      return "installed or removed";
     case ExitCode::Failed:
-      return u"the installation failed or was stopped";
+      return "the installation failed or was stopped";
     case ExitCode::BadCommandLineOrSettings:
-      return u"bad command line or unusable settings";
+      return "bad command line or unusable settings";
     case ExitCode::Cancelled:
-      return u"cancelled by the user";
+      return "cancelled by the user";
     case ExitCode::ProductInUse:
-      return u"Veltrano is in use";
+      return "Veltrano is in use";
     case ExitCode::AlreadyRunning:
-      return u"another installer is already running";
+      return "another installer is already running";
     case ExitCode::NotStarted:
-      return u"installed, but not started";
+      return "installed, but not started";
   }
-  return u"";
+  return "";
 }
 
 }  // namespace vi

@@ -23,6 +23,6 @@ ExitCode ExitCodeOf(RunOutcome outcome);
 ExitCode ExitCodeOfStoppedRun(const Result<RunOutcome>& outcome);
 
 // A few words on the code, for the log.
-std::u16string_view ExitCodeMeaning(ExitCode code);
+std::string_view ExitCodeMeaning(ExitCode code);  // UTF-8
 
 }  // namespace vi

@@ -12,12 +12,12 @@ RecordedRunView::RecordedRunView(RunView& window, RunLog& log, FileSystem& files
 bool RecordedRunView::ShellOpen(const Path& file, const std::u16string& parameters,
                                 const Path& directory) {
   if (mode_.noRun) {
-    log_.Write(u"Not started (/NORUN): " + file);
+    log_.Write("Not started (/NORUN): "_w + file);
     return true;
   }
   log_.Write(u"Starting " + file);
   const bool accepted = window_.ShellOpen(file, parameters, directory);
-  if (!accepted) log_.Write(u"The system did not start it");
+  if (!accepted) log_.Write("The system did not start it"_w);
   return accepted;
 }
 
@@ -30,7 +30,7 @@ bool RecordedRunView::ConfirmNoActiveInstances(Path listFile) {
           : 0;
   if (instances > 0) {
     log_.Write(listFile + u" lists " + Decimal(static_cast<std::int64_t>(instances)) +
-               u" active instance(s): Veltrano is in use, nothing is changed");
+               " active instance(s): Veltrano is in use, nothing is changed"_w);
     return false;
   }
   files_.Remove(listFile);  // an empty list goes, as after the question
@@ -39,9 +39,9 @@ bool RecordedRunView::ConfirmNoActiveInstances(Path listFile) {
 
 bool RecordedRunView::AskRetryFileInUse(std::u16string name, std::vector<std::u16string> programs) {
   if (!mode_.unattended) return window_.AskRetryFileInUse(std::move(name), std::move(programs));
-  std::u16string line = name + u" is held by another program";
+  std::u16string line = name + " is held by another program"_w;
   for (std::size_t i = 0; i < programs.size(); ++i) line += (i == 0 ? u": " : u", ") + programs[i];
-  log_.Write(line + u"; Veltrano is in use, nothing is changed");
+  log_.Write(line + "; Veltrano is in use, nothing is changed"_w);
   return false;
 }
 

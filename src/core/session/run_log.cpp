@@ -55,7 +55,7 @@ Path NumberedLogPath(const Path& path, int number) {
 }
 
 std::u16string MessageLogLine(std::u16string_view kind, std::u16string_view text, bool shown) {
-  return std::u16string(kind) + (shown ? u": " : u" (not shown): ") + std::u16string(text);
+  return std::u16string(kind) + (shown ? u": " : " (not shown): "_w) + std::u16string(text);
 }
 
 RunLog::RunLog(FileSystem& files) : files_(files) {}

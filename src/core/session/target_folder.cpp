@@ -14,7 +14,7 @@ Status MakeTargetFolder(const Path& folder, FileSystem& files) {
   }
   const DirectoryResult result = files.MakeDirectory(path);
   if (!files.IsDirectory(path)) {  // a file of that name counts as "exists" too
-    return InstallerError(u"Der Zielordner kann nicht angelegt werden: " + path + u" (" +
+    return InstallerError("Der Zielordner kann nicht angelegt werden: "_w + path + u" (" +
                           Decimal(result.systemError) + u")");
   }
   return {};

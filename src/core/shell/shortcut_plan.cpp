@@ -1,4 +1,5 @@
 #include "core/shell/shortcut_plan.h"
+#include "core/text/convert.h"
 
 namespace vi {
 namespace {
@@ -76,7 +77,7 @@ ShellLinkPlan PlanProgramShortcut(std::u16string_view linkName, std::u16string_v
 }
 
 ShellLinkPlan PlanProductShortcut(std::u16string_view folder, std::u16string_view desktopFolder) {
-  return PlanProgramShortcut(u"Veltrano", u"Veltrano", folder, u"", u"the support landing page",
+  return PlanProgramShortcut(u"Veltrano", u"Veltrano", folder, u"", "the support landing page"_w,
                              desktopFolder);
 }
 

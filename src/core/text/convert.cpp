@@ -89,4 +89,8 @@ std::u16string Decimal(std::int64_t value) {
   return digits;
 }
 
+std::u16string operator""_w(const char* utf8, std::size_t size) {
+  return Utf8ToUtf16({utf8, size});
+}
+
 }  // namespace vi

@@ -18,14 +18,14 @@ std::optional<std::uint8_t> HexDigit(char c) {
 }
 
 InstallerError RefuseLine(int number, std::u16string_view why) {
-  return InstallerError(u"Die Dateiliste ist fehlerhaft, Zeile " + Decimal(number) + u": " +
+  return InstallerError("Die Dateiliste ist fehlerhaft, Zeile "_w + Decimal(number) + u": " +
                         std::u16string(why));
 }
 
 }  // namespace
 
 Result<ChecksumList> ParseChecksumList(std::string_view text) {
-  if (text.size() > kMaxChecksumList) return InstallerError(u"Die Dateiliste ist zu groß.");
+  if (text.size() > kMaxChecksumList) return InstallerError("Die Dateiliste ist zu groß."_w);
   ChecksumList list;
   int number = 0;
   while (!text.empty()) {
@@ -37,24 +37,24 @@ Result<ChecksumList> ParseChecksumList(std::string_view text) {
     Sha256Digest digest{};
     for (std::size_t i = 0; i < 64; ++i) {
       const auto digit = i < line.size() ? HexDigit(line[i]) : std::nullopt;
-      if (!digit) return RefuseLine(number, u"keine Prüfsumme aus 64 Hexadezimalziffern.");
+      if (!digit) return RefuseLine(number, "keine Prüfsumme aus 64 Hexadezimalziffern."_w);
       digest[i / 2] = static_cast<std::uint8_t>(digest[i / 2] << 4 | *digit);
     }
     if (line.size() < 67 || line[64] != ' ' || (line[65] != ' ' && line[65] != '*')) {
-      return RefuseLine(number, u"nach der Prüfsumme fehlt der Dateiname.");
+      return RefuseLine(number, "nach der Prüfsumme fehlt der Dateiname."_w);
     }
     const std::string_view name = line.substr(66);
     // No file name holds a control character; a CR could pass for part of a line end.
     if (std::ranges::any_of(name, [](char c) { return static_cast<std::uint8_t>(c) < 0x20; })) {
-      return RefuseLine(number, u"der Dateiname enthält ein Steuerzeichen.");
+      return RefuseLine(number, "der Dateiname enthält ein Steuerzeichen."_w);
     }
     const auto place = std::ranges::lower_bound(list, name, {}, &ChecksumEntry::first);
     if (place != list.end() && place->first == name) {
-      return RefuseLine(number, u"die Datei ist zweimal aufgeführt.");
+      return RefuseLine(number, "die Datei ist zweimal aufgeführt."_w);
     }
     list.emplace(place, name, digest);
   }
-  if (list.empty()) return InstallerError(u"Die Dateiliste ist leer.");
+  if (list.empty()) return InstallerError("Die Dateiliste ist leer."_w);
   return list;
 }
 

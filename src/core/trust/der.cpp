@@ -1,4 +1,5 @@
 #include "core/trust/der.h"
+#include "core/text/convert.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -68,11 +69,11 @@ Result<P256PublicKey> ParseP256PublicKey(std::string_view der) {
   if (!algorithm) return Refuse(kBad);
   const std::optional<std::string_view> type = Take(*algorithm, kObjectId);
   if (!type) return Refuse(kBad);
-  if (*type != kEcPublicKey) return Refuse(u"Der öffentliche Schlüssel ist kein EC-Schlüssel.");
+  if (*type != kEcPublicKey) return Refuse("Der öffentliche Schlüssel ist kein EC-Schlüssel."_w);
   const std::optional<std::string_view> curve = Take(*algorithm, kObjectId);
   if (!curve) return Refuse(kBad);
   if (*curve != kPrime256v1 || !algorithm->empty()) {
-    return Refuse(u"Der öffentliche Schlüssel liegt nicht auf der Kurve P-256.");
+    return Refuse("Der öffentliche Schlüssel liegt nicht auf der Kurve P-256."_w);
   }
   const std::optional<std::string_view> point = Take(*info, kBitString);
   if (!point || !info->empty() || point->size() != 66 || (*point)[0] != 0 || (*point)[1] != 4) {

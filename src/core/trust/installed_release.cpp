@@ -1,4 +1,5 @@
 #include "core/trust/installed_release.h"
+#include "core/text/convert.h"
 
 #include "core/install/install_files.h"
 
@@ -12,7 +13,7 @@ Result<ReleaseList> ReadInstalledRelease(FileSystem& files, Crypto& crypto, cons
     // One byte over the limit lets the verification refuse a record that is too large.
     const std::size_t limit = (i == 0 ? kMaxChecksumList : kMaxSignatureFile) + 1;
     if (files.ReadAtMost(path, limit, record[i]) != ReadResult::Ok) {
-      return InstallerError(u"Datei fehlt oder ist nicht lesbar");
+      return InstallerError("Datei fehlt oder ist nicht lesbar"_w);
     }
   }
   return VerifyReleaseList(crypto, keys, record[0], record[1], Language::German);

@@ -1,4 +1,5 @@
 #include "core/trust/release_list.h"
+#include "core/text/convert.h"
 
 #include "core/error.h"
 #include "core/language/catalogue.h"
@@ -9,8 +10,8 @@ namespace vi {
 Result<ReleaseList> VerifyReleaseList(Crypto& crypto, const TrustedKeys& keys,
                                       std::string_view list, std::string_view signature,
                                       Language language) {
-  if (list.size() > kMaxChecksumList) return InstallerError(u"Die Dateiliste ist zu groß.");
-  if (signature.size() > kMaxSignatureFile) return InstallerError(u"Die Signatur ist zu groß.");
+  if (list.size() > kMaxChecksumList) return InstallerError("Die Dateiliste ist zu groß."_w);
+  if (signature.size() > kMaxSignatureFile) return InstallerError("Die Signatur ist zu groß."_w);
   const Result<P256Signature> parsed = ParseP256Signature(signature);
   if (!parsed) return parsed.error();
   bool genuine = false;
@@ -19,7 +20,7 @@ Result<ReleaseList> VerifyReleaseList(Crypto& crypto, const TrustedKeys& keys,
     if (!verified) return verified.error();
     if ((genuine = *verified)) break;
   }
-  if (!genuine) return InstallerError(u"Die Signatur der Dateiliste stimmt nicht.");
+  if (!genuine) return InstallerError("Die Signatur der Dateiliste stimmt nicht."_w);
   Result<ChecksumList> files = ParseChecksumList(list);
   if (!files) return files.error();
   std::optional<ReleaseHeader> header = ParseReleaseHeader(list);

@@ -1,4 +1,5 @@
 #include "platform/system_crypto.h"
+#include "core/text/convert.h"
 
 #include <openssl/ecdsa.h>
 #include <openssl/evp.h>
@@ -72,7 +73,7 @@ class OpenSslCrypto : public Crypto {
  public:
   Result<std::unique_ptr<Sha256Stream>> StartSha256() override {
     auto stream = std::make_unique<OpenSslSha256>();
-    if (!stream->Started()) return InstallerError(u"SHA-256 ist nicht verfügbar.");
+    if (!stream->Started()) return InstallerError("SHA-256 ist nicht verfügbar."_w);
     return stream;
   }
 
@@ -90,7 +91,7 @@ class OpenSslCrypto : public Crypto {
 
   Status RandomBytes(std::uint8_t* buffer, std::size_t size) override {
     if (RAND_bytes(buffer, static_cast<int>(size)) != 1) {
-      return InstallerError(u"Es sind keine Zufallszahlen verfügbar.");
+      return InstallerError("Es sind keine Zufallszahlen verfügbar."_w);
     }
     return {};
   }

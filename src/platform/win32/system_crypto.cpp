@@ -1,4 +1,5 @@
 #include "platform/system_crypto.h"
+#include "core/text/convert.h"
 
 #include <windows.h>
 // bcrypt.h needs windows.h first
@@ -49,7 +50,7 @@ using Key = std::unique_ptr<void, KeyDestroyer>;
 
 bool Succeeded(NTSTATUS status) { return status >= 0; }
 
-InstallerError NoDigest() { return InstallerError(u"SHA-256 ist nicht verfügbar."); }
+InstallerError NoDigest() { return InstallerError("SHA-256 ist nicht verfügbar."_w); }
 
 // Null when the system does not offer the algorithm.
 Algorithm OpenAlgorithm(const wchar_t* name) {
@@ -227,7 +228,7 @@ class CngCrypto : public Crypto {
 
   Status RandomBytes(std::uint8_t* buffer, std::size_t size) override {
     if (!Succeeded(cng.BCryptGenRandom(random_.get(), buffer, static_cast<ULONG>(size), 0))) {
-      return InstallerError(u"Es sind keine Zufallszahlen verfügbar.");
+      return InstallerError("Es sind keine Zufallszahlen verfügbar."_w);
     }
     return {};
   }
@@ -244,7 +245,7 @@ class CngCrypto : public Crypto {
 Result<std::unique_ptr<Crypto>> CreateSystemCrypto() {
   auto crypto = std::make_unique<CngCrypto>();
   if (!crypto->Available()) {
-    return InstallerError(u"Die Kryptografie des Systems ist nicht verfügbar.");
+    return InstallerError("Die Kryptografie des Systems ist nicht verfügbar."_w);
   }
   return crypto;
 }

@@ -9,7 +9,7 @@ std::u16string SystemMessage(DWORD code) {
   const DWORD length = FormatMessageW(
       FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
       nullptr, code, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
-  if (length == 0 || text == nullptr) return u"Systemfehler " + Decimal(code);
+  if (length == 0 || text == nullptr) return "Systemfehler "_w + Decimal(code);
   std::u16string message(reinterpret_cast<const char16_t*>(text), length);
   LocalFree(text);
   while (!message.empty() &&
