@@ -2,8 +2,11 @@
 # Measures the Windows program's download path against curl's: under Wine, whole installations
 # through the window with a product of 256 MiB and of 1 KiB in turns (their difference is what
 # the large product cost), and natively curl fetching a 256 MiB file from the same local FTP
-# server. Build the Windows tests first (see README). The last line of output is
-#   windows throughput ratio ours/curl: X.XX   (medians; above 1 means ours is faster)
+# server. Then, under Wine, the system's SHA-256 alone over that file in memory: no checked
+# download can be faster there. Build the Windows tests first (see README). The last two lines
+# of output are (medians; above 1 means ours is faster)
+#   windows throughput ratio ours/curl: X.XX
+#   windows ratio to the verified ceiling: X.XX   (ours against the slower of curl and SHA-256)
 # Usage: tools/bench-windows.sh [runs]   (default 3)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -48,5 +51,15 @@ for run in $(seq "$runs"); do
 done | tee "$work/curl.txt"
 curl=$(awk '{ print $3 }' "$work/curl.txt" | sort -n | awk '{ v[NR] = $1 } END {
   print (NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2) }')
-echo "medians: ours $ours MiB/s, curl $curl MiB/s"
-awk -v ours="$ours" -v curl="$curl" 'BEGIN { printf "windows throughput ratio ours/curl: %.2f\n", ours / curl }'
+
+echo "the system's SHA-256 alone, under Wine:"
+"$VI_WINE_BUILD-w64-mingw32-g++" -std=c++20 -O2 -s -static -municode -o "$work/sha256_bench.exe" \
+  "$root/tools/bench/sha256_bench.cpp" -lbcrypt
+"$VI_WINE" "$work/sha256_bench.exe" "Z:$build/ftp-server/root/plain-curl/big.bin" "$runs" \
+  </dev/null | tee "$work/sha256.txt"
+sha256=$(sed -n 's/^windows sha-256 throughput: \([0-9.]*\) MiB\/s.*/\1/p' "$work/sha256.txt")
+
+echo "medians: ours $ours MiB/s, curl $curl MiB/s, SHA-256 $sha256 MiB/s"
+awk -v ours="$ours" -v curl="$curl" -v sha256="$sha256" 'BEGIN {
+  printf "windows throughput ratio ours/curl: %.2f\n", ours / curl
+  printf "windows ratio to the verified ceiling: %.2f\n", ours / (curl < sha256 ? curl : sha256) }'

@@ -32,7 +32,7 @@ int VisibleWindows(DWORD processId, const wchar_t* className = nullptr) {
     int count = 0;
   } search{processId, className};
   EnumWindows(
-      [](HWND window, LPARAM context) -> BOOL {
+      [](HWND window, LPARAM context) WINAPI -> BOOL {
         auto& s = *reinterpret_cast<Search*>(context);
         DWORD owner = 0;
         GetWindowThreadProcessId(window, &owner);
