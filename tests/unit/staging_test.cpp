@@ -1,4 +1,5 @@
-// The staging file: made under a fresh name, removed unless it was put in place.
+// The staging file: made under a fresh name, its bytes put on the medium as they come, removed
+// unless it was put in place.
 
 #include "core/install/staging.h"
 
@@ -100,6 +101,30 @@ TEST(StagingFile, StartsOverInPlaceUnderTheSameName) {
             "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
   EXPECT_EQ(files.files.at(kStagingName), "abc");
   EXPECT_TRUE(files.removeCalls.empty()) << "the name was given up and taken again";
+}
+
+TEST(StagingFile, FlushesEveryIntervalAndAtTheEnd) {
+  FakeFileSystem files;
+  ForeseeableCrypto crypto;
+  const std::unique_ptr<StagingFile> staging = ValueOf(StagingFile::Create(files, crypto, kFolder));
+  const std::string quarter(kFlushInterval / 4, 'q');
+  for (int i = 0; i < 10; ++i) ExpectSuccess(staging->Write(quarter.data(), quarter.size()));
+  EXPECT_EQ(files.flushedSizes, (std::vector<std::size_t>{kFlushInterval, 2 * kFlushInterval}))
+      << "while the bytes come";
+  EXPECT_TRUE(staging->Complete());
+  EXPECT_EQ(files.flushedSizes.size(), 3u);
+  EXPECT_EQ(files.flushedSizes.back(), files.files.at(kStagingName).size());
+}
+
+TEST(StagingFile, AFlushThatFailsFailsTheWriteThatCalledForIt) {
+  FakeFileSystem files;
+  ForeseeableCrypto crypto;
+  const std::unique_ptr<StagingFile> staging = ValueOf(StagingFile::Create(files, crypto, kFolder));
+  files.flushFails = true;
+  const std::string half(kFlushInterval / 2, 'h');
+  ExpectSuccess(staging->Write(half.data(), half.size()));
+  EXPECT_EQ(FailureOf(staging->Write(half.data(), half.size())), u"cannot flush");
+  EXPECT_EQ(files.flushedSizes, std::vector<std::size_t>{kFlushInterval});
 }
 
 }  // namespace
