@@ -74,5 +74,15 @@ TEST(Sha256Stream, CanBeAbandonedHalfWay) {
             "d4ed8492c7af0ac5be0e83f8d2b9b552666ec6c365371341416b89786e2d8598");
 }
 
+// The staging file flushes as it goes only beside a digest on a thread of its own.
+TEST(Sha256Stream, RunsBesideTheCallerOnWindowsOnly) {
+  const auto stream = ValueOf(ValueOf(CreateSystemCrypto())->StartSha256());
+#ifdef _WIN32
+  EXPECT_TRUE(stream->Concurrent());
+#else
+  EXPECT_FALSE(stream->Concurrent());
+#endif
+}
+
 }  // namespace
 }  // namespace vi

@@ -73,8 +73,10 @@ Status StagingFile::StartDigest() {
 Status StagingFile::Write(const char* data, std::size_t size) {
   if (Status written = WriteWhole(*file_, {data, size}); !written) return written;
   digest_->Add(data, size);
+  // While the digest runs beside us, the medium can work at the same time; otherwise one flush
+  // at the end costs least.
   unflushed_ += size;
-  if (unflushed_ < kFlushInterval) return {};
+  if (unflushed_ < kFlushInterval || !digest_->Concurrent()) return {};
   unflushed_ = 0;
   return file_->Flush();
 }

@@ -16,8 +16,9 @@ inline constexpr std::u16string_view kStagedSuffix = u".staged";
 inline constexpr std::u16string_view kKeptSuffix = u".old";
 // The longest name TemporaryName gives.
 inline constexpr std::size_t kTemporaryNameLength = 3 + 16 + kStagedSuffix.size();
-// A staging file puts its bytes on the medium whenever this many more have come, so that the
-// medium works while the digest is computed, and the last flush has little left to do.
+// While its digest is computed on a thread of its own, a staging file puts its bytes on the
+// medium whenever this many more have come: the medium works meanwhile, and the last flush has
+// little left to do.
 inline constexpr std::size_t kFlushInterval = std::size_t{8} << 20;
 
 // A new name in `folder` (which ends with a backslash) for a file of our own: "~vi", 16 random

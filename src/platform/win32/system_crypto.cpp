@@ -117,6 +117,7 @@ class OverlappedSha256 : public Sha256Stream {
   OverlappedSha256(const OverlappedSha256&) = delete;
   OverlappedSha256& operator=(const OverlappedSha256&) = delete;
   bool Started() const { return hash_.Started(); }
+  bool Concurrent() const override { return true; }
 
   void Add(const char* data, std::size_t size) override {
     while (size > 0) {
