@@ -1,4 +1,5 @@
-// The staging file: made under a fresh name, removed unless it was put in place.
+// The staging file: made under a fresh name, its bytes put on the medium as they come, removed
+// unless it was put in place.
 
 #include "core/install/staging.h"
 
@@ -14,10 +15,29 @@
 namespace vi {
 namespace {
 
+// The system's digest, said to run on a thread of its own or not.
+class SaidSha256 : public Sha256Stream {
+ public:
+  SaidSha256(std::unique_ptr<Sha256Stream> stream, bool concurrent)
+      : stream_(std::move(stream)), concurrent_(concurrent) {}
+  void Add(const char* data, std::size_t size) override { stream_->Add(data, size); }
+  Sha256Digest Finish() override { return stream_->Finish(); }
+  bool Concurrent() const override { return concurrent_; }
+
+ private:
+  std::unique_ptr<Sha256Stream> stream_;
+  bool concurrent_;
+};
+
 // The system's digest, but random bytes that are all zero: the staging name can be foreseen.
 class ForeseeableCrypto : public Crypto {
  public:
-  Result<std::unique_ptr<Sha256Stream>> StartSha256() override { return system_->StartSha256(); }
+  // Whether the digests it starts say they run beside the caller.
+  bool concurrent = true;
+
+  Result<std::unique_ptr<Sha256Stream>> StartSha256() override {
+    return std::make_unique<SaidSha256>(ValueOf(system_->StartSha256()), concurrent);
+  }
   Result<bool> VerifyP256(const P256PublicKey&, const P256Signature&, std::string_view) override {
     return false;
   }
@@ -100,6 +120,41 @@ TEST(StagingFile, StartsOverInPlaceUnderTheSameName) {
             "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
   EXPECT_EQ(files.files.at(kStagingName), "abc");
   EXPECT_TRUE(files.removeCalls.empty()) << "the name was given up and taken again";
+}
+
+TEST(StagingFile, FlushesEveryIntervalWhileTheDigestRunsBesideItAndAtTheEnd) {
+  const std::string quarter(kFlushInterval / 4, 'q');
+  const std::size_t size = 10 * quarter.size();
+  const struct {
+    bool concurrent;
+    std::vector<std::size_t> flushedSizes;
+  } kCases[] = {
+      {true, {kFlushInterval, 2 * kFlushInterval, size}},
+      {false, {size}},  // nothing would work while it waits
+  };
+  for (const auto& [concurrent, flushedSizes] : kCases) {
+    FakeFileSystem files;
+    ForeseeableCrypto crypto;
+    crypto.concurrent = concurrent;
+    const std::unique_ptr<StagingFile> staging =
+        ValueOf(StagingFile::Create(files, crypto, kFolder));
+    for (int i = 0; i < 10; ++i) ExpectSuccess(staging->Write(quarter.data(), quarter.size()));
+    EXPECT_EQ(HexOf(ValueOf(staging->Complete())),
+              "3f6e998cdd7acca58223adb5d66656375bfead78b186ea1d370400dc7f5929be")
+        << concurrent;
+    EXPECT_EQ(files.flushedSizes, flushedSizes) << concurrent;
+  }
+}
+
+TEST(StagingFile, AFlushThatFailsFailsTheWriteThatCalledForIt) {
+  FakeFileSystem files;
+  ForeseeableCrypto crypto;
+  const std::unique_ptr<StagingFile> staging = ValueOf(StagingFile::Create(files, crypto, kFolder));
+  files.flushFails = true;
+  const std::string half(kFlushInterval / 2, 'h');
+  ExpectSuccess(staging->Write(half.data(), half.size()));
+  EXPECT_EQ(FailureOf(staging->Write(half.data(), half.size())), u"cannot flush");
+  EXPECT_EQ(files.flushedSizes, std::vector<std::size_t>{kFlushInterval});
 }
 
 }  // namespace

@@ -73,7 +73,12 @@ Status StagingFile::StartDigest() {
 Status StagingFile::Write(const char* data, std::size_t size) {
   if (Status written = WriteWhole(*file_, {data, size}); !written) return written;
   digest_->Add(data, size);
-  return {};
+  // While the digest runs beside us, the medium can work at the same time; otherwise one flush
+  // at the end costs least.
+  unflushed_ += size;
+  if (unflushed_ < kFlushInterval || !digest_->Concurrent()) return {};
+  unflushed_ = 0;
+  return file_->Flush();
 }
 
 Status StagingFile::Rewind() {
@@ -86,7 +91,9 @@ Result<Sha256Digest> StagingFile::Complete() {
   if (flushed) stamp_ = file_->FixedStamp();
   file_.reset();
   if (!flushed) return flushed.error();
-  return digest_->Finish();
+  const Sha256Digest digest = digest_->Finish();
+  digest_.reset();  // its buffers are not needed while the file waits to be put in place
+  return digest;
 }
 
 }  // namespace vi

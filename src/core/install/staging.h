@@ -16,6 +16,10 @@ inline constexpr std::u16string_view kStagedSuffix = u".staged";
 inline constexpr std::u16string_view kKeptSuffix = u".old";
 // The longest name TemporaryName gives.
 inline constexpr std::size_t kTemporaryNameLength = 3 + 16 + kStagedSuffix.size();
+// While its digest is computed on a thread of its own, a staging file puts its bytes on the
+// medium whenever this many more have come: the medium works meanwhile, and the last flush has
+// little left to do.
+inline constexpr std::size_t kFlushInterval = std::size_t{8} << 20;
 
 // A new name in `folder` (which ends with a backslash) for a file of our own: "~vi", 16 random
 // hex digits and `suffix`. Short, so that a long folder still holds it.
@@ -33,6 +37,7 @@ class StagingFile : public ByteSink {
   ~StagingFile() override;
 
   // Takes the next bytes of the file, in order; a transfer that resumes goes on writing here.
+  // Fails when the medium refuses them, also at a flush after kFlushInterval bytes.
   Status Write(const char* data, std::size_t size) override;
   // Starts the file over, emptied in place (the server could not resume).
   Status Rewind() override;
@@ -57,6 +62,7 @@ class StagingFile : public ByteSink {
   std::unique_ptr<File> file_;
   std::unique_ptr<Sha256Stream> digest_;
   std::optional<FileStamp> stamp_;
+  std::size_t unflushed_ = 0;  // bytes written since the last flush
 };
 
 }  // namespace vi

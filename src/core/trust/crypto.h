@@ -32,6 +32,8 @@ class Sha256Stream {
   virtual void Add(const char* data, std::size_t size) = 0;
   // The digest of everything added; the stream is spent afterwards.
   virtual Sha256Digest Finish() = 0;
+  // True when the digest is computed on a thread of its own while the caller goes on.
+  virtual bool Concurrent() const { return false; }
 };
 
 class Crypto {

@@ -7,9 +7,9 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstring>
 #include <memory>
 #include <type_traits>
-#include <vector>
 
 #include "core/error.h"
 #include "platform/win32/handles.h"
@@ -106,84 +106,86 @@ class CngSha256 : public Sha256Stream {
   Hash hash_;
 };
 
-// Hashes on a thread of its own, one block behind the caller, so that the next bytes arrive and
-// are written while the last are hashed. Add copies the bytes: the caller may reuse its buffer.
-// Streams shorter than a block never start the thread.
+// Hashes on a thread of its own, behind the caller: Add copies the bytes into a ring of blocks,
+// and the thread hashes each full block in turn while the next bytes arrive and are written. The
+// caller waits only while every other block is still to be hashed, and may reuse its buffer at
+// once. Streams shorter than a block never start the thread.
 class OverlappedSha256 : public Sha256Stream {
  public:
   OverlappedSha256(BCRYPT_ALG_HANDLE algorithm, ULONG objectLength)
-      : hash_(algorithm, objectLength) {
-    for (std::vector<char>& block : blocks_) block.reserve(kBlockSize);
-  }
+      : hash_(algorithm, objectLength) {}
   ~OverlappedSha256() override { StopWorker(); }
   OverlappedSha256(const OverlappedSha256&) = delete;
   OverlappedSha256& operator=(const OverlappedSha256&) = delete;
   bool Started() const { return hash_.Started(); }
+  bool Concurrent() const override { return true; }
 
   void Add(const char* data, std::size_t size) override {
     while (size > 0) {
-      std::vector<char>& block = blocks_[filling_];
-      const std::size_t taken = std::min(size, kBlockSize - block.size());
-      block.insert(block.end(), data, data + taken);
+      const std::size_t taken = std::min(size, kBlockSize - filled_);
+      std::memcpy(Block(filling_) + filled_, data, taken);
+      filled_ += taken;
       data += taken;
       size -= taken;
-      if (block.size() == kBlockSize) HandOver();
+      if (filled_ == kBlockSize) HandOver();
     }
   }
 
   Sha256Digest Finish() override {
-    WaitForSingleObject(idle_.get(), INFINITE);
     StopWorker();
-    hash_.Add(blocks_[filling_].data(), blocks_[filling_].size());
+    hash_.Add(Block(filling_), filled_);
     return hash_.Finish();
   }
 
  private:
-  static constexpr std::size_t kBlockSize = 256 * 1024;
+  static constexpr std::size_t kBlockSize = std::size_t{1} << 20;
+  static constexpr int kBlocks = 8;
 
-  // Gives the full block to the worker once it is done with the other one.
+  char* Block(int index) const { return ring_.get() + index * kBlockSize; }
+
+  // Gives the full block to the worker and takes the next one once the worker is done with it.
   void HandOver() {
-    WaitForSingleObject(idle_.get(), INFINITE);
-    if (!worker_ && work_ && idle_)
+    filled_ = 0;
+    if (!worker_ && ready_ && free_)
       worker_.reset(CreateThread(nullptr, 0, &Work, this, 0, nullptr));
-    hashing_ = filling_;
-    filling_ ^= 1;
-    blocks_[filling_].clear();
-    if (worker_) {
-      SetEvent(work_.get());
-    } else {  // no thread to be had: hashed here, in turn
-      hash_.Add(blocks_[hashing_].data(), blocks_[hashing_].size());
-      SetEvent(idle_.get());
+    if (!worker_) {  // no thread to be had: hashed here, in turn
+      hash_.Add(Block(filling_), kBlockSize);
+      return;
     }
+    ++handedOver_;
+    ReleaseSemaphore(ready_.get(), 1, nullptr);
+    WaitForSingleObject(free_.get(), INFINITE);
+    filling_ = (filling_ + 1) % kBlocks;
   }
 
+  // Hashes the blocks in the order they were handed over; a wake-up without a block ends it.
   static DWORD WINAPI Work(void* self) {
     auto& stream = *static_cast<OverlappedSha256*>(self);
-    for (;;) {
-      WaitForSingleObject(stream.work_.get(), INFINITE);
-      if (stream.stopping_) return 0;
-      const std::vector<char>& block = stream.blocks_[stream.hashing_];
-      stream.hash_.Add(block.data(), block.size());
-      SetEvent(stream.idle_.get());
+    for (int hashed = 0;; ++hashed) {
+      WaitForSingleObject(stream.ready_.get(), INFINITE);
+      if (hashed == stream.handedOver_) return 0;
+      stream.hash_.Add(stream.Block(hashed % kBlocks), kBlockSize);
+      ReleaseSemaphore(stream.free_.get(), 1, nullptr);
     }
   }
 
+  // Once every block handed over is hashed.
   void StopWorker() {
     if (!worker_) return;
-    stopping_ = true;
-    SetEvent(work_.get());
+    ReleaseSemaphore(ready_.get(), 1, nullptr);
     WaitForSingleObject(worker_.get(), INFINITE);
     worker_.reset();
   }
 
   CngSha256 hash_;
-  std::vector<char> blocks_[2];
+  // Left uninitialised: only the blocks that are used take memory.
+  const std::unique_ptr<char[]> ring_{new char[kBlocks * kBlockSize]};
   int filling_ = 0;
-  int hashing_ = 1;
-  std::atomic<bool> stopping_ = false;
-  // Work to do (auto-reset); the worker is done with its block (auto-reset, at first set).
-  FileHandle work_{CreateEventW(nullptr, FALSE, FALSE, nullptr)};
-  FileHandle idle_{CreateEventW(nullptr, FALSE, TRUE, nullptr)};
+  std::size_t filled_ = 0;
+  std::atomic<int> handedOver_ = 0;
+  // Full blocks to hash; blocks free to fill, besides the one being filled.
+  FileHandle ready_{CreateSemaphoreW(nullptr, 0, kBlocks, nullptr)};
+  FileHandle free_{CreateSemaphoreW(nullptr, kBlocks - 1, kBlocks, nullptr)};
   FileHandle worker_;
 };
 

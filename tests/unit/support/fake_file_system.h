@@ -38,16 +38,19 @@ class FakeFileSystem : public FileSystem {
   std::vector<Path> removeCalls;
   // Every query of FreeBytes, in order.
   std::vector<Path> freeBytesQueries;
+  // The size of the flushed file at every Flush, in order; flushes fail while `flushFails`.
+  std::vector<std::size_t> flushedSizes;
+  bool flushFails = false;
 
   std::unique_ptr<File> OpenExisting(const Path& path) override {
     if (!files.contains(path) || locked.contains(path)) return nullptr;
-    return std::make_unique<MemoryFile>(files[path], spaceLeft);
+    return std::make_unique<MemoryFile>(files[path], *this);
   }
 
   // Nothing keeps others from writing here.
   std::unique_ptr<File> OpenUnwritable(const Path& path) override {
     if (!files.contains(path) || locked.contains(path)) return nullptr;
-    return std::make_unique<MemoryFile>(files[path], spaceLeft);
+    return std::make_unique<MemoryFile>(files[path], *this);
   }
 
   Result<std::unique_ptr<File>> Create(const Path& path) override {
@@ -56,7 +59,7 @@ class FakeFileSystem : public FileSystem {
     }
     std::string& content = files[path];
     content.clear();
-    return std::make_unique<MemoryFile>(content, spaceLeft);
+    return std::make_unique<MemoryFile>(content, *this);
   }
 
   Result<std::unique_ptr<File>> CreateNew(const Path& path) override {
@@ -148,8 +151,8 @@ class FakeFileSystem : public FileSystem {
   // Reads and writes one file's content in place, from a position that starts at 0.
   class MemoryFile : public File {
    public:
-    MemoryFile(std::string& content, std::size_t& spaceLeft)
-        : content_(content), spaceLeft_(spaceLeft) {}
+    MemoryFile(std::string& content, FakeFileSystem& files)
+        : content_(content), files_(files), spaceLeft_(files.spaceLeft) {}
     Result<std::size_t> Read(char* buffer, std::size_t capacity) override {
       const std::size_t count = std::min(capacity, content_.size() - position_);
       std::memcpy(buffer, content_.data() + position_, count);
@@ -165,7 +168,11 @@ class FakeFileSystem : public FileSystem {
       return count;
     }
     Result<std::int64_t> Size() override { return static_cast<std::int64_t>(content_.size()); }
-    Status Flush() override { return {}; }
+    Status Flush() override {
+      files_.flushedSizes.push_back(content_.size());
+      if (files_.flushFails) return InstallerError(u"cannot flush");
+      return {};
+    }
     Status Truncate() override {
       content_.clear();
       position_ = 0;
@@ -175,6 +182,7 @@ class FakeFileSystem : public FileSystem {
 
    private:
     std::string& content_;
+    FakeFileSystem& files_;
     std::size_t& spaceLeft_;
     std::size_t position_ = 0;
   };
