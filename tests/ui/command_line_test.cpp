@@ -26,31 +26,6 @@ namespace fs = std::filesystem;
 
 std::wstring Quoted(const fs::path& path) { return L"\"" + path.wstring() + L"\""; }
 
-struct WindowSearch {
-  DWORD processId;
-  const wchar_t* className;
-  int count = 0;
-};
-
-BOOL CALLBACK CountVisibleWindow(HWND window, LPARAM context) {
-  auto& s = *reinterpret_cast<WindowSearch*>(context);
-  DWORD owner = 0;
-  GetWindowThreadProcessId(window, &owner);
-  wchar_t name[64] = {};
-  GetClassNameW(window, name, 64);
-  const bool classMatches = s.className == nullptr || std::wstring(name) == s.className;
-  if ((s.processId == 0 || owner == s.processId) && classMatches && IsWindowVisible(window))
-    ++s.count;
-  return TRUE;
-}
-
-// Visible top-level windows of the process, of the class when one is given.
-int VisibleWindows(DWORD processId, const wchar_t* className = nullptr) {
-  WindowSearch search{processId, className};
-  EnumWindows(&CountVisibleWindow, reinterpret_cast<LPARAM>(&search));
-  return search.count;
-}
-
 class CommandLineRun : public InstallationRunWindow {
  protected:
   void SetUp() override {

@@ -6,10 +6,12 @@ namespace vi::ui {
 namespace {
 
 struct Search {
-  DWORD processId;
-  const wchar_t* className;
+  DWORD processId;           // 0: any process
+  const wchar_t* className;  // null: any class
   const WindowTest& matches;
-  HWND found;
+  bool all;  // counts every window that matches, rather than stopping at the first
+  HWND found = nullptr;
+  int count = 0;
 };
 
 BOOL CALLBACK MatchWindow(HWND window, LPARAM context) {
@@ -18,10 +20,12 @@ BOOL CALLBACK MatchWindow(HWND window, LPARAM context) {
   GetWindowThreadProcessId(window, &processId);
   wchar_t className[64] = {};
   GetClassNameW(window, className, 64);
-  if (processId == search.processId && IsWindowVisible(window) &&
-      std::wstring(className) == search.className && (!search.matches || search.matches(window))) {
+  if ((search.processId == 0 || processId == search.processId) && IsWindowVisible(window) &&
+      (search.className == nullptr || std::wstring(className) == search.className) &&
+      (!search.matches || search.matches(window))) {
     search.found = window;
-    return FALSE;
+    ++search.count;
+    return search.all;
   }
   return TRUE;
 }
@@ -32,9 +36,15 @@ constexpr int kMessageBoxTextId = 0xFFFF;
 }  // namespace
 
 HWND FindProcessWindow(DWORD processId, const wchar_t* className, const WindowTest& matches) {
-  Search search{processId, className, matches, nullptr};
+  Search search{processId, className, matches, false};
   EnumWindows(&MatchWindow, reinterpret_cast<LPARAM>(&search));
   return search.found;
+}
+
+int VisibleWindows(DWORD processId, const wchar_t* className) {
+  Search search{processId, className, {}, true};
+  EnumWindows(&MatchWindow, reinterpret_cast<LPARAM>(&search));
+  return search.count;
 }
 
 HWND WaitForProcessWindow(DWORD processId, const wchar_t* className, DWORD milliseconds,

@@ -18,6 +18,10 @@ HWND FindProcessWindow(DWORD processId, const wchar_t* className, const WindowTe
 HWND WaitForProcessWindow(DWORD processId, const wchar_t* className, DWORD milliseconds,
                           const WindowTest& matches = {});
 
+// How many visible top-level windows the process has (any process for 0), of the class when one
+// is given.
+int VisibleWindows(DWORD processId, const wchar_t* className = nullptr);
+
 // The text of a message box.
 std::wstring MessageBoxText(HWND box);
 
