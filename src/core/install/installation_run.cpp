@@ -143,7 +143,7 @@ Result<InstallationRun::Ending> InstallationRun::Transfer() {
     MeasureDownload();
     step = StageAll();
   }
-  if (step == Step::Done && !recordCurrent_) step = StageRecord();
+  if (step == Step::Done) step = StageRecord();
   if (step == Step::Done) step = StageInstallerFiles();
   if (step == Step::RunCancelled) return Ending::RunCancelled;
   if (Status quit = remote_.Disconnect(); !quit) return quit.error();
@@ -189,8 +189,6 @@ InstallationRun::Step InstallationRun::FetchReleaseList() {
                         settings_.product, files_.UtcNow(), language)) {
     return Failed(kListFile, InstallerError(std::move(*refusal)), true);
   }
-  recordCurrent_ =
-      installed && installed->text == release->text && installed->signature == release->signature;
   release_.emplace(std::move(*release));
   return Step::Done;
 }

@@ -92,7 +92,8 @@ class InstallationRun {
   // True when the folder holds the file as the list has it; the product's program is then held
   // unwritten until it is started.
   bool IsCurrent(const InstallFile& file, const Path& path);
-  // Stages the verified list and its signature as the installed release's record.
+  // Stages the verified list and its signature as the installed release's record, each where the
+  // folder's record differs from it.
   Step StageRecord();
   // Stages the record of the side tools that are ours and the installer's copy, each unless the
   // folder holds it so already.
@@ -134,8 +135,6 @@ class InstallationRun {
   const bool removing_;
   Path folder_;
   std::optional<ReleaseList> release_;
-  // The folder's record is the server's list and signature already.
-  bool recordCurrent_ = false;
   std::vector<Staged> staged_;
   std::int64_t startsAt_[std::size(kInstallFiles)] = {};  // of each file, in the list's order
   bool current_[std::size(kInstallFiles)] = {};           // installed already as the list has it

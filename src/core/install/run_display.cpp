@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "core/language/catalogue.h"
+#include "core/text/convert.h"
 
 namespace vi {
 namespace {
@@ -32,16 +33,7 @@ class StatusLine {
     return *this;
   }
   StatusLine& operator<<(Text text) { return *this << TextOf(language_, text); }
-  StatusLine& operator<<(unsigned number) {
-    char16_t digits[10];
-    int count = 0;
-    do {
-      digits[count++] = static_cast<char16_t>(u'0' + number % 10);
-      number /= 10;
-    } while (number > 0);
-    while (count > 0) Put(digits[--count]);
-    return *this;
-  }
+  StatusLine& operator<<(unsigned number) { return *this << Decimal(number); }
   // Megabytes with one decimal, truncated, as the language writes them: "12,4".
   void Megabytes(std::int64_t bytes) {
     const auto tenths = static_cast<unsigned>(bytes * 10 / kMb);
