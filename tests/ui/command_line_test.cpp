@@ -13,6 +13,7 @@
 #include <string>
 
 #include "app/installer/control_ids.h"
+#include "app/run/proxy_login_ids.h"
 #include "ui/installation_run_window.h"
 #include "ui/process_windows.h"
 #include "ui/shell_links.h"
@@ -266,31 +267,61 @@ TEST_F(ProxiedRun, TheUsersInternetSettingsNameTheProxyAndTheHostsThatBypassIt) 
   EXPECT_EQ(TunnelsToServer(), before + 1);
 }
 
-TEST_F(ProxiedRun, TheWindowInstallsThroughTheProxyOfTheFileBesideTheProgram) {
+// The proxy of the file beside the program refuses its credentials: the window asks for them in
+// its language. Cancel ends the run with nothing changed; OK with the right password installs.
+TEST_F(ProxiedRun, TheWindowAsksForTheCredentialsThatTheProxyRefuses) {
   const auto served = ServedFiles();
   Serve(served, "plain");
-  const auto proxyIni = [&](const std::string& password) {
-    WriteBytes(base_ / "program" / "VeltranoInst.ini",
-               "[Proxy]\r\nAddress=127.0.0.1:" + std::to_string(proxy_.port) +
-                   "\r\nUser=" + proxy_.user + "\r\nPassword=" + password + "\r\n");
+  const std::string wrong = "not-" + proxy_.password;
+  WriteBytes(base_ / "program" / "VeltranoInst.ini",
+             "[Proxy]\r\nAddress=127.0.0.1:" + std::to_string(proxy_.port) +
+                 "\r\nUser=" + proxy_.user + "\r\nPassword=" + wrong + "\r\n");
+  Launch(L"/DIR=" + Quoted(Target()) + L" /LOG=" + Quoted(LogFile()));
+  window_ = installer_->WaitForActivatedWindow();
+  ASSERT_NE(window_, nullptr);
+  SelectLanguage(kFrench);
+  const auto askedQuestion = [&] {
+    ClickInstallation();
+    const HWND question = WaitForDialog(30000);
+    EXPECT_TRUE(question != nullptr && GetDlgItem(question, VI_PROXY_PASSWORD) != nullptr)
+        << "no credentials question\n"
+        << Diagnosis();
+    return question;
   };
-  // Refused credentials: the error box names the proxy's answer, and nothing changes.
-  proxyIni("not-" + proxy_.password);
-  Start();
-  ClickInstallation();
-  const HWND box = WaitForDialog(30000);
-  ASSERT_NE(box, nullptr) << Diagnosis();
-  const std::wstring text = DialogText(box);
-  EXPECT_NE(text.find(L"Proxy: HTTP/1.0 401 Unauthorized"), std::wstring::npos)
-      << fs::path(text).string();
-  EXPECT_EQ(text.find(std::wstring(proxy_.password.begin(), proxy_.password.end())),
-            std::wstring::npos);
+  HWND question = askedQuestion();
+  ASSERT_NE(question, nullptr);
+  EXPECT_EQ(Text(question), L"Connexion au proxy");
+  EXPECT_EQ(Text(GetDlgItem(question, VI_PROXY_USER_LABEL)), L"Nom d'utilisateur :");
+  EXPECT_EQ(Text(GetDlgItem(question, VI_PROXY_PASSWORD_LABEL)), L"Mot de passe :");
+  EXPECT_EQ(Text(GetDlgItem(question, IDCANCEL)), L"Annuler");
+  EXPECT_EQ(Text(GetDlgItem(question, VI_PROXY_ANSWER)), L"Proxy: HTTP/1.0 401 Unauthorized");
+  EXPECT_EQ(Text(GetDlgItem(question, VI_PROXY_USER)),
+            std::wstring(proxy_.user.begin(), proxy_.user.end()));
+  const HWND password = GetDlgItem(question, VI_PROXY_PASSWORD);
+  EXPECT_EQ(Text(password), L"") << "the refused password is shown";
+  EXPECT_TRUE(GetWindowLongW(password, GWL_STYLE) & ES_PASSWORD) << "the password is not masked";
+
+  PostMessageW(GetDlgItem(question, IDCANCEL), BM_CLICK, 0, 0);
+  WaitForTheRunToEnd();
+  EXPECT_EQ(WaitForDialog(0), nullptr) << Diagnosis();
   EXPECT_TRUE(TargetNames().empty());
-  installer_.reset();
+
   const std::size_t before = TunnelsToServer();
-  proxyIni(proxy_.password);
-  InstallAndExpectStarted(served);
-  EXPECT_EQ(TunnelsToServer(), before + 2) << proxy_.LogText();
+  question = askedQuestion();
+  ASSERT_NE(question, nullptr);
+  const std::wstring typed(proxy_.password.begin(), proxy_.password.end());
+  Send(GetDlgItem(question, VI_PROXY_PASSWORD), WM_SETTEXT, 0,
+       reinterpret_cast<LPARAM>(typed.c_str()));
+  PostMessageW(GetDlgItem(question, IDOK), BM_CLICK, 0, 0);
+  ASSERT_NO_FATAL_FAILURE(WaitForLaunch());
+  for (const std::string& name : kInstallNames) {
+    EXPECT_TRUE(ReadBytes(Target() / name) == served.at(name)) << name << " differs";
+  }
+  // Without credentials, with the refused ones, with the typed ones.
+  EXPECT_EQ(TunnelsToServer(), before + 3) << proxy_.LogText();
+  const std::string log = Log();
+  // The refused password holds the right one.
+  EXPECT_EQ(log.find(proxy_.password), std::string::npos) << "a proxy password is in the log";
 }
 
 TEST_F(CommandLineRun, ABadCommandLineTouchesNothing) {

@@ -79,7 +79,7 @@ Result<std::unique_ptr<TcpConnection>> Open(Network& network) {
 
 TEST(ProxyTunnel, AsksForTheServerAndLeavesWhatFollowsTheAnswer) {
   ScriptedProxy proxy({std::string(kEstablished) + "220 Ready\r\n"});
-  ProxyNetwork network(proxy, kProxy);
+  ProxyNetwork network(proxy, kProxy, nullptr);
   std::unique_ptr<TcpConnection> tunnel = ValueOf(Open(network));
   ASSERT_TRUE(tunnel);
   EXPECT_EQ(proxy.dialled, std::vector<std::string>{"proxy.test:3128"});
@@ -98,7 +98,7 @@ TEST(ProxyTunnel, AsksForTheServerAndLeavesWhatFollowsTheAnswer) {
 
 TEST(ProxyTunnel, AnswersA407WithTheCredentialsAndSendsThemWithEveryLaterTunnel) {
   ScriptedProxy proxy({kWanted, kEstablished, kEstablished});
-  ProxyNetwork network(proxy, kProxy);
+  ProxyNetwork network(proxy, kProxy, nullptr);
   EXPECT_TRUE(Open(network));
   EXPECT_TRUE(Open(network));
   ASSERT_EQ(proxy.requests.size(), 3u);
@@ -111,7 +111,7 @@ TEST(ProxyTunnel, RefusedOrMissingCredentialsFailWithTheProxysAnswerUnattended) 
   for (const ProxySettings& proxySettings :
        {kProxy, ProxySettings{"proxy.test:3128", {}, {}, {}}}) {
     ScriptedProxy proxy({kWanted, "HTTP/1.0 401 Unauthorized\r\n\r\n"});
-    ProxyNetwork network(proxy, proxySettings);
+    ProxyNetwork network(proxy, proxySettings, nullptr);
     const Result<std::unique_ptr<TcpConnection>> tunnel = Open(network);
     ASSERT_FALSE(tunnel);
     const std::u16string message = tunnel.error().message();
@@ -121,6 +121,27 @@ TEST(ProxyTunnel, RefusedOrMissingCredentialsFailWithTheProxysAnswerUnattended) 
     EXPECT_EQ(message.find(u"pa55word"), std::u16string::npos);
     EXPECT_EQ(FaultOf(tunnel.error()), FtpFault::Permanent) << "a refusal is not tried again";
   }
+}
+
+TEST(ProxyTunnel, AsksTheUserWhenTheCredentialsAreRefusedAndStopsWhenTheyDecline) {
+  ScriptedProxy proxy({kWanted, "HTTP/1.0 401 Unauthorized\r\n\r\n", kEstablished, kWanted});
+  std::vector<std::u16string> asked;
+  int answers = 1;
+  const auto ask = [&](std::u16string_view answer, std::string& user, std::string& password) {
+    asked.emplace_back(answer);
+    EXPECT_EQ(user, "anna");
+    password = "right";
+    return answers-- > 0;
+  };
+  const ProxyLogin login = ask;
+  ProxyNetwork network(proxy, kProxy, &login);
+  EXPECT_TRUE(Open(network));
+  ASSERT_EQ(asked, std::vector<std::u16string>{u"Proxy: HTTP/1.0 401 Unauthorized"});
+  EXPECT_NE(proxy.requests[2].find(Authorization("anna:right")), std::string::npos);
+  // The proxy asks again later, and the user says no this time.
+  const Result<std::unique_ptr<TcpConnection>> declined = Open(network);
+  ASSERT_FALSE(declined);
+  EXPECT_EQ(declined.error().netFailure(), NetFailure::Cancelled);
 }
 
 TEST(ProxyTunnel, OtherAnswersFailSoThatTheyMayBeTriedAgain) {
@@ -142,7 +163,7 @@ TEST(ProxyTunnel, OtherAnswersFailSoThatTheyMayBeTriedAgain) {
   };
   for (const Case& c : cases) {
     ScriptedProxy proxy({c.answer});
-    ProxyNetwork network(proxy, kProxy);
+    ProxyNetwork network(proxy, kProxy, nullptr);
     const Result<std::unique_ptr<TcpConnection>> tunnel = Open(network);
     ASSERT_FALSE(tunnel) << c.answer;
     if (!c.message.empty()) {
@@ -154,12 +175,12 @@ TEST(ProxyTunnel, OtherAnswersFailSoThatTheyMayBeTriedAgain) {
 
 TEST(ProxyTunnel, BypassedHostsAndNoProxyGoDirectly) {
   ScriptedProxy direct({""});
-  ProxyNetwork network(direct, {kProxy.address, "", "", "*.example.test"});
+  ProxyNetwork network(direct, {kProxy.address, "", "", "*.example.test"}, nullptr);
   EXPECT_TRUE(Open(network));
   EXPECT_EQ(direct.dialled, std::vector<std::string>{"ftp.example.test:21"});
   EXPECT_EQ(direct.requests[0], "");
   ScriptedProxy none({""});
-  ProxyNetwork plain(none, {});
+  ProxyNetwork plain(none, {}, nullptr);
   EXPECT_TRUE(Open(plain));
   EXPECT_EQ(none.dialled, std::vector<std::string>{"ftp.example.test:21"});
 }
@@ -182,7 +203,7 @@ class TinyproxyTunnel : public FtpServerTest {
 TEST_F(TinyproxyTunnel, FetchesAFileThroughTunnelsForControlAndData) {
   const FtpTestUser user = NewUser();
   user.AddFile("a.bin", "through the proxy");
-  ProxyNetwork network(*system, Settings(proxy.user, proxy.password));
+  ProxyNetwork network(*system, Settings(proxy.user, proxy.password), nullptr);
   FtpClient client(network,
                    {.connectTimeout = milliseconds(5000), .idleTimeout = milliseconds(5000)});
   ExpectSuccess(client.Connect(EndpointFor(user)));
@@ -197,7 +218,7 @@ TEST_F(TinyproxyTunnel, FetchesAFileThroughTunnelsForControlAndData) {
 }
 
 TEST_F(TinyproxyTunnel, WrongCredentialsFailWithTheProxysAnswer) {
-  ProxyNetwork network(*system, Settings(proxy.user, "wrong-" + proxy.password));
+  ProxyNetwork network(*system, Settings(proxy.user, "wrong-" + proxy.password), nullptr);
   FtpClient client(network,
                    {.connectTimeout = milliseconds(5000), .idleTimeout = milliseconds(5000)});
   const std::u16string message = FailureOf(client.Connect(EndpointFor(NewUser())));

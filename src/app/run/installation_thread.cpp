@@ -52,7 +52,18 @@ Result<RunOutcome> InstallationThread::Run() {
   const ProxySettings proxy =
       ChooseProxy(session.Options(), settings_.proxy, ReadInternetSettings());
   if (!proxy.address.empty()) session.Log().Write(u"Proxy: " + Utf8ToUtf16(proxy.address));
-  ProxyNetwork network(*system, proxy);
+  // Declining the question stops the run.
+  const auto ask = [this](std::u16string_view answer, std::string& user, std::string& password) {
+    const bool given = view_.AskProxyLogin(answer, user, password);
+    if (given) {
+      form_.RunSession().Log().Conceal(Utf8ToUtf16(password));
+    } else {
+      cancel_.Cancel();
+    }
+    return given;
+  };
+  const ProxyLogin login = ask;
+  ProxyNetwork network(*system, proxy, session.Options().Unattended() ? nullptr : &login);
   FtpRemoteFiles remote(network, {.cancel = &cancel_}, [this](const RetryNotice& notice) {
     recorded_.AddLogLine(view_.RetryLineFor(notice));
   });

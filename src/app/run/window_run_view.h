@@ -51,6 +51,10 @@ class WindowRunView : public RunView {
   void ShowProgress(RunProgress progress) override;
   void CloseWindow() override;
 
+  // The question for the proxy's credentials, with `user` as given so far; true for OK, with
+  // what was typed in `user` and `password`.
+  bool AskProxyLogin(std::u16string_view answer, std::string& user, std::string& password);
+
   // The log line for a retry, in the window's language.
   std::u16string RetryLineFor(const RetryNotice& notice);
 

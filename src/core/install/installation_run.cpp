@@ -133,7 +133,11 @@ bool InstallationRun::Replaceable(const std::vector<Path>& installed) {
 Result<InstallationRun::Ending> InstallationRun::Transfer() {
   if (cancel_.Cancelled()) return Ending::RunCancelled;
   view_.ShowProgress({0, kFileCount, Utf8ToUtf16(settings_.server.host), 0, {}, 0, {}});
-  if (Status connected = remote_.Connect(settings_.server); !connected) return connected.error();
+  if (Status connected = remote_.Connect(settings_.server); !connected) {
+    // Declining the proxy's question is a cancel.
+    if (cancel_.Cancelled()) return Ending::RunCancelled;
+    return std::move(connected).error();
+  }
   if (!remote_.Connected()) return Ending::Complete;
   if (Status changed = remote_.ChangeDir(u"/"); !changed) return changed.error();
   if (Status binary = remote_.SetBinary(); !binary) return binary.error();

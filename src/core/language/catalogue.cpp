@@ -72,6 +72,10 @@ constexpr Entry kCatalogue[] = {
     {Text::Megabytes, " MB", " Mo", " MB"},
     {Text::KilobytesPerSecond, " KB/s", " Ko/s", " KB/s"},
     {Text::TimeLeft, "Restzeit ", "temps restant ", "time left "},
+    {Text::ProxyLogin, "Anmeldung am Proxy", "Connexion au proxy", "Proxy sign-in"},
+    {Text::ProxyUser, "Benutzername:", "Nom d'utilisateur :", "User name:"},
+    {Text::ProxyPassword, "Kennwort:", "Mot de passe :", "Password:"},
+    {Text::CancelCaption, "Abbrechen", "Annuler", "Cancel"},
     {Text::NoCaption, "&Nein", "Non", "No"},
     {Text::CommandLineHelp,
      "VeltranoInst [Schalter]\n\n"

@@ -61,6 +61,12 @@ enum class Text {
   Megabytes,
   KilobytesPerSecond,
   TimeLeft,
+  // The question for the proxy's credentials: its caption, the two fields' labels and the
+  // button that declines.
+  ProxyLogin,
+  ProxyUser,
+  ProxyPassword,
+  CancelCaption,
   // The ask dialog's No button.
   NoCaption,
   // The command line's help and the start of its message about a bad switch.

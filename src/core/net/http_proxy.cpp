@@ -45,8 +45,8 @@ bool Matches(std::string_view pattern, std::string_view text) {
 
 }  // namespace
 
-ProxyNetwork::ProxyNetwork(Network& direct, ProxySettings proxy)
-    : direct_(direct), proxy_(std::move(proxy)) {}
+ProxyNetwork::ProxyNetwork(Network& direct, ProxySettings proxy, const ProxyLogin* login)
+    : direct_(direct), proxy_(std::move(proxy)), login_(login) {}
 
 Result<std::unique_ptr<TcpConnection>> ProxyNetwork::Connect(std::string_view host,
                                                              std::uint16_t port,
@@ -74,7 +74,8 @@ Result<std::unique_ptr<TcpConnection>> ProxyNetwork::Connect(std::string_view ho
     const bool given = !proxy_.user.empty() && !authenticate_;
     authenticate_ = true;
     if (given) continue;
-    return InstallerError(std::move(answer));
+    if (login_ == nullptr) return InstallerError(std::move(answer));
+    if (!(*login_)(answer, proxy_.user, proxy_.password)) return NetworkError::Cancelled();
   }
 }
 

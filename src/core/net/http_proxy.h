@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/function_ref.h"
 #include "core/net/host_port.h"
 #include "core/net/tcp_connection.h"
 
@@ -18,11 +19,17 @@ struct ProxySettings {
   std::string bypass;    // the hosts reached directly, as BypassesProxy reads them
 };
 
+// Asked when the proxy wants credentials that it was not given or refused; `answer` is the
+// proxy's status line. False when the user declines.
+using ProxyLogin =
+    FunctionRef<bool(std::u16string_view answer, std::string& user, std::string& password)>;
+
 class ProxyNetwork : public Network {
  public:
-  // A proxy that wants credentials it lacks, or refuses them, fails the connection with its
-  // answer; so does every connection when the proxy's address is no address.
-  ProxyNetwork(Network& direct, ProxySettings proxy);
+  // `login`, when given, must outlive the network; without it a proxy that wants credentials
+  // it lacks fails the connection with its answer. A proxy address that is no address fails
+  // every connection.
+  ProxyNetwork(Network& direct, ProxySettings proxy, const ProxyLogin* login);
 
   // A tunnel's peer address is the host it leads to.
   Result<std::unique_ptr<TcpConnection>> Connect(std::string_view host, std::uint16_t port,
@@ -35,6 +42,7 @@ class ProxyNetwork : public Network {
 
   Network& direct_;
   ProxySettings proxy_;
+  const ProxyLogin* login_;
   bool authenticate_ = false;  // the proxy asked for credentials once
 };
 
