@@ -79,7 +79,7 @@ Result<std::unique_ptr<TcpConnection>> Open(Network& network) {
 
 TEST(ProxyTunnel, AsksForTheServerAndLeavesWhatFollowsTheAnswer) {
   ScriptedProxy proxy({std::string(kEstablished) + "220 Ready\r\n"});
-  ProxyNetwork network(proxy, kProxy, nullptr);
+  ProxyNetwork network(proxy, kProxy);
   std::unique_ptr<TcpConnection> tunnel = ValueOf(Open(network));
   ASSERT_TRUE(tunnel);
   EXPECT_EQ(proxy.dialled, std::vector<std::string>{"proxy.test:3128"});
@@ -98,7 +98,7 @@ TEST(ProxyTunnel, AsksForTheServerAndLeavesWhatFollowsTheAnswer) {
 
 TEST(ProxyTunnel, AnswersA407WithTheCredentialsAndSendsThemWithEveryLaterTunnel) {
   ScriptedProxy proxy({kWanted, kEstablished, kEstablished});
-  ProxyNetwork network(proxy, kProxy, nullptr);
+  ProxyNetwork network(proxy, kProxy);
   EXPECT_TRUE(Open(network));
   EXPECT_TRUE(Open(network));
   ASSERT_EQ(proxy.requests.size(), 3u);
@@ -111,7 +111,7 @@ TEST(ProxyTunnel, RefusedOrMissingCredentialsFailWithTheProxysAnswerUnattended) 
   for (const ProxySettings& proxySettings :
        {kProxy, ProxySettings{"proxy.test:3128", {}, {}, {}}}) {
     ScriptedProxy proxy({kWanted, "HTTP/1.0 401 Unauthorized\r\n\r\n"});
-    ProxyNetwork network(proxy, proxySettings, nullptr);
+    ProxyNetwork network(proxy, proxySettings);
     const Result<std::unique_ptr<TcpConnection>> tunnel = Open(network);
     ASSERT_FALSE(tunnel);
     const std::u16string message = tunnel.error().message();
@@ -163,7 +163,7 @@ TEST(ProxyTunnel, OtherAnswersFailSoThatTheyMayBeTriedAgain) {
   };
   for (const Case& c : cases) {
     ScriptedProxy proxy({c.answer});
-    ProxyNetwork network(proxy, kProxy, nullptr);
+    ProxyNetwork network(proxy, kProxy);
     const Result<std::unique_ptr<TcpConnection>> tunnel = Open(network);
     ASSERT_FALSE(tunnel) << c.answer;
     if (!c.message.empty()) {
@@ -175,12 +175,12 @@ TEST(ProxyTunnel, OtherAnswersFailSoThatTheyMayBeTriedAgain) {
 
 TEST(ProxyTunnel, BypassedHostsAndNoProxyGoDirectly) {
   ScriptedProxy direct({""});
-  ProxyNetwork network(direct, {kProxy.address, "", "", "*.example.test"}, nullptr);
+  ProxyNetwork network(direct, {kProxy.address, "", "", "*.example.test"});
   EXPECT_TRUE(Open(network));
   EXPECT_EQ(direct.dialled, std::vector<std::string>{"ftp.example.test:21"});
   EXPECT_EQ(direct.requests[0], "");
   ScriptedProxy none({""});
-  ProxyNetwork plain(none, {}, nullptr);
+  ProxyNetwork plain(none, {});
   EXPECT_TRUE(Open(plain));
   EXPECT_EQ(none.dialled, std::vector<std::string>{"ftp.example.test:21"});
 }
@@ -203,7 +203,7 @@ class TinyproxyTunnel : public FtpServerTest {
 TEST_F(TinyproxyTunnel, FetchesAFileThroughTunnelsForControlAndData) {
   const FtpTestUser user = NewUser();
   user.AddFile("a.bin", "through the proxy");
-  ProxyNetwork network(*system, Settings(proxy.user, proxy.password), nullptr);
+  ProxyNetwork network(*system, Settings(proxy.user, proxy.password));
   FtpClient client(network,
                    {.connectTimeout = milliseconds(5000), .idleTimeout = milliseconds(5000)});
   ExpectSuccess(client.Connect(EndpointFor(user)));
@@ -218,7 +218,7 @@ TEST_F(TinyproxyTunnel, FetchesAFileThroughTunnelsForControlAndData) {
 }
 
 TEST_F(TinyproxyTunnel, WrongCredentialsFailWithTheProxysAnswer) {
-  ProxyNetwork network(*system, Settings(proxy.user, "wrong-" + proxy.password), nullptr);
+  ProxyNetwork network(*system, Settings(proxy.user, "wrong-" + proxy.password));
   FtpClient client(network,
                    {.connectTimeout = milliseconds(5000), .idleTimeout = milliseconds(5000)});
   const std::u16string message = FailureOf(client.Connect(EndpointFor(NewUser())));

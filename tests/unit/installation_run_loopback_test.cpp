@@ -127,7 +127,7 @@ class InstallationRunLoopback : public FtpServerTest {
   // From now on the run goes through `proxy`.
   void GoThrough(ProxySettings proxy) {
     direct = std::move(network);
-    network = std::make_unique<ProxyNetwork>(*direct, std::move(proxy), nullptr);
+    network = std::make_unique<ProxyNetwork>(*direct, std::move(proxy));
   }
 
   std::unique_ptr<Network> direct;
@@ -461,8 +461,7 @@ TEST_F(InstallationRunThroughProxy, ATunnelDroppedMidFileIsTriedAgain) {
   DroppingNetwork dropping(*direct);
   network = std::make_unique<ProxyNetwork>(
       dropping,
-      ProxySettings{"127.0.0.1:" + std::to_string(proxy.port), proxy.user, proxy.password, {}},
-      nullptr);
+      ProxySettings{"127.0.0.1:" + std::to_string(proxy.port), proxy.user, proxy.password, {}});
   EXPECT_EQ(Run(ServingUser()), RunOutcome::Launched);
   EXPECT_TRUE(dropping.dropped);
   EXPECT_TRUE(folder.Read("Veltrano.exe") == NewContent("Veltrano.exe"));

@@ -29,7 +29,7 @@ class ProxyNetwork : public Network {
   // `login`, when given, must outlive the network; without it a proxy that wants credentials
   // it lacks fails the connection with its answer. A proxy address that is no address fails
   // every connection.
-  ProxyNetwork(Network& direct, ProxySettings proxy, const ProxyLogin* login);
+  ProxyNetwork(Network& direct, ProxySettings proxy, const ProxyLogin* login = nullptr);
 
   // A tunnel's peer address is the host it leads to.
   Result<std::unique_ptr<TcpConnection>> Connect(std::string_view host, std::uint16_t port,
