@@ -12,10 +12,10 @@ runs=${1:-5}
 build="$root/build/bench"
 work=$(mktemp -d "${TMPDIR:-/tmp}/veltranoinst-bench.XXXXXX")
 server=(/usr/bin/python3 "$root/tests/fixtures/ftp_server.py")
-proxy=(/usr/bin/python3 "$root/tests/fixtures/tinyproxy_server.py")
+source "$root/tools/bench-proxy.sh"
 cleanup() {
   "${server[@]}" stop --dir "$work/server" || true
-  "${proxy[@]}" stop --dir "$work/proxy" >/dev/null 2>&1 || true
+  vi_bench_proxy_stop "$work/proxy"
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -29,17 +29,7 @@ mkdir -p "$work/server/root/plain-bench"
 port=$(cat "$work/server/port")
 (umask 077 && printf 'machine 127.0.0.1 login plain-bench password %s\n' "$VI_BENCH_PASSWORD" \
   >"$work/netrc")
-if [ "${2:-}" = proxy ]; then
-  "${proxy[@]}" start --dir "$work/proxy"
-  [ -f "$work/proxy/skip" ] && { cat "$work/proxy/skip"; exit 1; }
-  export VI_BENCH_PROXY="127.0.0.1:$(cat "$work/proxy/port")"
-  export VI_BENCH_PROXY_USER=$(sed -n 1p "$work/proxy/credentials")
-  export VI_BENCH_PROXY_PASSWORD=$(sed -n 2p "$work/proxy/credentials")
-  export VI_BENCH_CURL_CONFIG="$work/curlrc"
-  (umask 077 && printf 'proxy-user = "%s:%s"\n' "$VI_BENCH_PROXY_USER" "$VI_BENCH_PROXY_PASSWORD" \
-    >"$VI_BENCH_CURL_CONFIG")
-  echo "through tinyproxy at $VI_BENCH_PROXY"
-fi
+if [ "${2:-}" = proxy ]; then vi_bench_proxy_start "$work/proxy"; fi
 bench() { "$build/ftp_bench" "$port" plain-bench "/$1" "$work/download.bin" "$work/netrc" "$2"; }
 
 for mib in 1 1024; do

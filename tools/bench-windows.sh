@@ -10,7 +10,8 @@
 #   windows throughput ratio ours/curl: X.XX
 #   windows ratio to the verified ceiling: X.XX   (each run against the slower of curl and the
 #                                                  SHA-256 run after it)
-# Usage: tools/bench-windows.sh [runs]   (default 3)
+# Usage: tools/bench-windows.sh [runs] [proxy]   (default 3 runs; "proxy": the installer, from the
+# settings file beside it, and curl go through tinyproxy on loopback with Basic credentials)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 runs=${1:-3}
@@ -23,8 +24,10 @@ server=(/usr/bin/python3 "$root/tests/fixtures/ftp_server.py")
 # The window tests' server: its folder and password are built into the test program.
 password=$(sed -n 's/^set(FTP_TEST_PASSWORD "\(.*\)")$/\1/p' "$root/CMakeLists.txt")
 work=$(mktemp -d "${TMPDIR:-/tmp}/veltranoinst-bench.XXXXXX")
+source "$root/tools/bench-proxy.sh"
 cleanup() {
   "${server[@]}" stop --dir "$build/ftp-server" || true
+  vi_bench_proxy_stop "$work/proxy"
   vi_end_wine
   vi_stop_display
   rm -rf "$work"
@@ -33,6 +36,11 @@ trap cleanup EXIT
 
 "${server[@]}" start --dir "$build/ftp-server" --password "$password"
 port=$(cat "$build/ftp-server/port")
+curl_proxy=()
+if [ "${2:-}" = proxy ]; then
+  vi_bench_proxy_start "$work/proxy"
+  curl_proxy=(-p -x "http://$VI_BENCH_PROXY" -K "$VI_BENCH_CURL_CONFIG")
+fi
 
 big="$build/ftp-server/root/plain-curl/big.bin"
 mkdir -p "$(dirname "$big")"
@@ -63,7 +71,7 @@ echo "curl, natively:"
 (umask 077 && printf 'machine 127.0.0.1 login plain-curl password %s\n' "$password" \
   >"$work/netrc")
 for run in $(seq "$runs"); do
-  curl -sS --netrc-file "$work/netrc" -o "$work/curl.bin" -w '%{speed_download}\n' \
+  curl -sS "${curl_proxy[@]}" --netrc-file "$work/netrc" -o "$work/curl.bin" -w '%{speed_download}\n' \
     "ftp://127.0.0.1:$port/big.bin" | awk -v run="$run" '{ printf "run %d: %.1f MiB/s\n", run, $1 / 1048576 }'
 done | tee "$work/curl.txt"
 curl=$(awk '{ print $3 }' "$work/curl.txt" | median)

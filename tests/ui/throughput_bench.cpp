@@ -2,7 +2,9 @@
 // one with a product of 1 KiB, in turns. Their difference is what the large product cost: its
 // download and its check. Then, with the 256 MiB product, a first installation against a run
 // with nothing changed, and the bytes each fetched. tools/bench-windows.sh runs them (they are
-// disabled in the test runs) and sets the number of pairs in VI_BENCH_RUNS.
+// disabled in the test runs) and sets the number of pairs in VI_BENCH_RUNS; with VI_BENCH_PROXY
+// (host:port), VI_BENCH_PROXY_USER and VI_BENCH_PROXY_PASSWORD the installer goes through that
+// proxy, named in the settings file beside it.
 
 #include <gtest/gtest.h>
 #include <windows.h>
@@ -30,6 +32,11 @@ double Median(std::vector<double> values) {
 
 class ThroughputBench : public InstallationRunWindow {
  protected:
+  static std::string Given(const char* name) {
+    const char* value = std::getenv(name);
+    return value != nullptr ? value : "";
+  }
+
   // Seconds from the click on Installation to the message that ends the run: the product of
   // pattern bytes passes its check and then cannot be started.
   double TimeInstallation(std::size_t productSize) {
@@ -40,11 +47,18 @@ class ThroughputBench : public InstallationRunWindow {
     }
     std::filesystem::create_directories(Target());
     Serve(ServedFiles(productSize), "plain");
+    served_ = CommandCount();  // the server's user lives on from earlier runs
     return TimeRun();
   }
 
   // Seconds of a run from what the server offers now into the folder as it is.
   double TimeRun() {
+    if (const char* proxy = std::getenv("VI_BENCH_PROXY")) {
+      WriteBytes(base_ / "program" / "VeltranoInst.ini",
+                 std::string("[Proxy]\r\nAddress=") + proxy +
+                     "\r\nUser=" + Given("VI_BENCH_PROXY_USER") +
+                     "\r\nPassword=" + Given("VI_BENCH_PROXY_PASSWORD") + "\r\n");
+    }
     Start();
     const auto start = std::chrono::steady_clock::now();
     ClickInstallation();
@@ -56,6 +70,8 @@ class ThroughputBench : public InstallationRunWindow {
     installer_.reset();
     return seconds;
   }
+
+  std::size_t served_ = 0;  // the server's commands before the last installation's run
 };
 
 TEST_F(ThroughputBench, DISABLED_LargeAgainstSmallProduct) {
@@ -82,7 +98,7 @@ TEST_F(ThroughputBench, DISABLED_FirstInstallationAgainstNothingChanged) {
     return bytes;
   };
   const double first = TimeInstallation(kLargeProduct);
-  const std::uintmax_t firstBytes = fetched(0);
+  const std::uintmax_t firstBytes = fetched(served_);
   const std::size_t commands = CommandCount();
   const double again = TimeRun();
   std::printf(
