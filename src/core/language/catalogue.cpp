@@ -89,8 +89,8 @@ constexpr Entry kCatalogue[] = {
      "/REMOVECONFIG\tmit Einstellungen\n"
      "/LOG=Datei\tProtokoll dieses Laufs (sonst %TEMP%\\VeltranoInst.log)\n"
      "/? oder /HELP\tdiese Liste\n\n"
-     "Rückgabewerte: 0 installiert/entfernt, 1 fehlgeschlagen, 2 ungültiger Aufruf oder Einstellungen, "
-     "3 abgebrochen, 4 Veltrano läuft noch, 5 ein anderer Installer läuft schon, "
+     "Rückgabewerte: 0 installiert/entfernt, 1 fehlgeschlagen, 2 ungültiger Aufruf oder "
+     "Einstellungen, 3 abgebrochen, 4 Veltrano läuft noch, 5 ein anderer Installer läuft schon, "
      "6 installiert, nicht gestartet",
      "VeltranoInst [options]\n\n"
      "/SILENT\tafficher la fenêtre, installer tout de suite, sans question\n"
@@ -103,8 +103,8 @@ constexpr Entry kCatalogue[] = {
      "/REMOVECONFIG\tavec les réglages\n"
      "/LOG=fichier\tjournal de cette exécution (sinon %TEMP%\\VeltranoInst.log)\n"
      "/? ou /HELP\tcette liste\n\n"
-     "Codes de sortie : 0 installé/désinstallé, 1 échec, 2 appel ou paramètres incorrects, 3 annulé, "
-     "4 Veltrano est en cours d'utilisation, 5 un autre installateur tourne déjà, "
+     "Codes de sortie : 0 installé/désinstallé, 1 échec, 2 appel ou paramètres incorrects, "
+     "3 annulé, 4 Veltrano est en cours d'utilisation, 5 un autre installateur tourne déjà, "
      "6 installé, non lancé",
      "VeltranoInst [switches]\n\n"
      "/SILENT\tshow the window, install at once, ask nothing\n"
