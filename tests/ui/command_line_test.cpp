@@ -324,6 +324,31 @@ TEST_F(ProxiedRun, TheWindowAsksForTheCredentialsThatTheProxyRefuses) {
   EXPECT_EQ(log.find(proxy_.password), std::string::npos) << "a proxy password is in the log";
 }
 
+// While the run waits for the answer to its question, the window cannot wait for the run: it
+// stays open when closed, the end of the session cancels the run and is answered at once, and
+// the question closed unanswered ends a run that changed nothing.
+TEST_F(ProxiedRun, TheSessionMayEndWhileTheWindowAsksForCredentials) {
+  Serve(ServedFiles(), "plain");
+  WriteBytes(base_ / "program" / "VeltranoInst.ini",
+             "[Proxy]\r\nAddress=127.0.0.1:" + std::to_string(proxy_.port) + "\r\n");
+  Launch(L"/DIR=" + Quoted(Target()) + L" /LOG=" + Quoted(LogFile()));
+  window_ = installer_->WaitForActivatedWindow();
+  ASSERT_NE(window_, nullptr);
+  ClickInstallation();
+  const HWND question = WaitForDialog(30000);
+  ASSERT_TRUE(question != nullptr && GetDlgItem(question, VI_PROXY_PASSWORD) != nullptr)
+      << Diagnosis();
+  // Closing the window waits for the answer too: no question of stopping the run comes.
+  const int windows = VisibleWindows(installer_->ProcessId());
+  Send(window_, WM_CLOSE);
+  EXPECT_EQ(VisibleWindows(installer_->ProcessId()), windows);
+  EXPECT_EQ(Send(window_, WM_QUERYENDSESSION), TRUE);
+  PostMessageW(question, WM_CLOSE, 0, 0);  // unanswered: the run stops
+  WaitForTheRunToEnd();
+  EXPECT_EQ(WaitForDialog(0), nullptr) << Diagnosis();
+  EXPECT_TRUE(TargetNames().empty());
+}
+
 TEST_F(CommandLineRun, ABadCommandLineTouchesNothing) {
   Serve(ServedFiles(), "plain");
   for (const wchar_t* bad : {L"/BOGUS", L"/DIR=", L"/LANG=it", L"/NORUN=yes", L"/DIR",

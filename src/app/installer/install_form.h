@@ -156,7 +156,8 @@ class TinstallForm : public WindowBase {
   bool askingToStop_ = false;
   bool stopping_ = false;
   bool sessionEndHeld_ = false;
-  int busyStep_ = 0;  // where the busy ring's bright dot is
+  bool servingRunCall_ = false;  // the run waits for this thread to answer its call
+  int busyStep_ = 0;             // where the busy ring's bright dot is
 };
 
 }  // namespace vi

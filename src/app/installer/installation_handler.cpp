@@ -6,7 +6,6 @@
 #include <memory>
 
 #include "app/installer/install_form.h"
-#include "core/text/convert.h"
 #include "app/program/error_box.h"
 #include "app/program/session.h"
 #include "app/run/installation_thread.h"
@@ -16,6 +15,7 @@
 #include "app/toolkit/wide_text.h"
 #include "core/install/run_display.h"
 #include "core/language/catalogue.h"
+#include "core/text/convert.h"
 #include "core/window/error_text.h"
 #include "core/window/log_list.h"
 
@@ -72,7 +72,9 @@ void TinstallForm::LockForRun(bool locked) {
 }
 
 std::optional<LRESULT> TinstallForm::OnRunCall(WPARAM, LPARAM call) {
+  servingRunCall_ = true;
   ServeRunCall(call);
+  servingRunCall_ = false;
   return 0;
 }
 
@@ -113,7 +115,8 @@ LRESULT CALLBACK EscapeAnswersNo(int code, WPARAM wparam, LPARAM lparam) {
 }  // namespace
 
 bool TinstallForm::StopRunBeforeClosing() {
-  if (askingToStop_ || stopping_) return false;
+  // While the run asks a question, it cannot be waited for; the question comes first.
+  if (askingToStop_ || stopping_ || servingRunCall_) return false;
   askingToStop_ = true;
   // No is the default: Enter and Escape go on with the run. Unattended, closing is the answer.
   const std::unique_ptr<std::remove_pointer_t<HHOOK>, decltype(&UnhookWindowsHookEx)> escape(
@@ -154,7 +157,14 @@ void TinstallForm::HoldSessionEnd(bool held) {
 
 std::optional<LRESULT> TinstallForm::OnQueryEndSession(WPARAM, LPARAM) {
   if (sessionEndHeld_) return FALSE;
-  if (run_ != nullptr && !stopping_) StopRun();
+  // A run that asks a question waits for this thread, so it cannot be waited for here; it replaces
+  // no files meanwhile, and stops once the question is answered.
+  if (run_ == nullptr || stopping_) return TRUE;
+  if (servingRunCall_) {
+    run_->Cancel();
+  } else {
+    StopRun();
+  }
   return TRUE;
 }
 
