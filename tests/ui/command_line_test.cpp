@@ -95,7 +95,8 @@ TEST_F(CommandLineRun, VerySilentInstallsEverythingWithoutAWindow) {
 
 TEST_F(CommandLineRun, SilentShowsTheRunAndFinishesWithoutInput) {
   Serve(ServedFiles(), "plain");
-  Launch(Unattended(L"/SILENT") + L" /NOICONS");
+  // /REMOVECONFIG is the uninstaller's: the installer's box stays as /NOICONS leaves it.
+  Launch(Unattended(L"/SILENT") + L" /NOICONS /REMOVECONFIG");
   window_ = installer_->WaitForWindow(30000);
   ASSERT_NE(window_, nullptr) << "no window showed";
   EXPECT_EQ(installer_->ExitCode(60000), 0u) << Log();
@@ -209,14 +210,7 @@ class ProxiedRun : public CommandLineRun {
   std::wstring ProxyAddress() const { return L"127.0.0.1:" + std::to_wstring(proxy_.port); }
   // The tunnels asked for so far to the FTP test server's port.
   std::size_t TunnelsToServer() const {
-    const std::string log = proxy_.LogText();
-    const std::string request = "CONNECT 127.0.0.1:" + std::to_string(port_) + " ";
-    std::size_t count = 0;
-    for (std::size_t at = log.find(request); at != std::string::npos;
-         at = log.find(request, at + 1)) {
-      ++count;
-    }
-    return count;
+    return proxy_.Tunnels("127.0.0.1:" + std::to_string(port_) + " ");
   }
 
   static constexpr wchar_t kInternetSettings[] =
@@ -325,8 +319,8 @@ TEST_F(ProxiedRun, TheWindowAsksForTheCredentialsThatTheProxyRefuses) {
 }
 
 // While the run waits for the answer to its question, the window cannot wait for the run: it
-// stays open when closed, the end of the session cancels the run and is answered at once, and
-// the question closed unanswered ends a run that changed nothing.
+// stays open when closed, and the end of the session cancels the run and is answered at once;
+// the run then ends with nothing changed, whatever the answer.
 TEST_F(ProxiedRun, TheSessionMayEndWhileTheWindowAsksForCredentials) {
   Serve(ServedFiles(), "plain");
   WriteBytes(base_ / "program" / "VeltranoInst.ini",
@@ -343,7 +337,13 @@ TEST_F(ProxiedRun, TheSessionMayEndWhileTheWindowAsksForCredentials) {
   Send(window_, WM_CLOSE);
   EXPECT_EQ(VisibleWindows(installer_->ProcessId()), windows);
   EXPECT_EQ(Send(window_, WM_QUERYENDSESSION), TRUE);
-  PostMessageW(question, WM_CLOSE, 0, 0);  // unanswered: the run stops
+  // The right credentials come too late: the run was cancelled.
+  const std::wstring user(proxy_.user.begin(), proxy_.user.end());
+  const std::wstring password(proxy_.password.begin(), proxy_.password.end());
+  Send(GetDlgItem(question, VI_PROXY_USER), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(user.c_str()));
+  Send(GetDlgItem(question, VI_PROXY_PASSWORD), WM_SETTEXT, 0,
+       reinterpret_cast<LPARAM>(password.c_str()));
+  PostMessageW(GetDlgItem(question, IDOK), BM_CLICK, 0, 0);
   WaitForTheRunToEnd();
   EXPECT_EQ(WaitForDialog(0), nullptr) << Diagnosis();
   EXPECT_TRUE(TargetNames().empty());

@@ -90,6 +90,10 @@ TEST(ProxyServerValues, GiveTheProxyForFtp) {
   EXPECT_EQ(ValueOf(ParseProxyAddress("proxy.corp")), (HostPort{"proxy.corp", 80}));
   EXPECT_EQ(ValueOf(ParseProxyAddress("dIrEcT")), HostPort{});
   EXPECT_EQ(ValueOf(ParseProxyAddress("")), HostPort{});
+  for (const char* starred : {"******", "d*rect", "*"}) {
+    const Result<HostPort> address = ParseProxyAddress(starred);
+    EXPECT_TRUE(!address || !address->host.empty()) << starred << " is taken for DIRECT";
+  }
   EXPECT_FALSE(ParseProxyAddress("proxy.corp:0"));
   EXPECT_FALSE(ParseProxyAddress("[::1]:8080"));
 }

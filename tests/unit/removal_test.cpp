@@ -3,14 +3,11 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <set>
 
 #include "core/install/installation_run.h"
 #include "core/install/journal.h"
 #include "core/install/removal_plan.h"
-#include "core/trust/base64.h"
-#include "core/trust/der.h"
 #include "platform/local_file_system.h"
 #include "platform/system_crypto.h"
 #include "unit/support/fake_remote_files.h"
@@ -72,9 +69,11 @@ TEST_P(RemovalPlanTest, RemovesWhatTheInstallationPutThereAndNothingElse) {
   SignedList record = SignRelease(c.record == Record::OtherKey ? stranger : vendor, listed);
   if (c.record == Record::Tampered) record.list += std::string(64, '0') + "  notes.txt\n";
   for (const auto& [name, bytes] : release) folder.Write(name, bytes);
-  // The user's own files, the uninstaller itself and the dated copies.
-  for (const char* name : {"notes.txt", "VeltranoInst.exe", "runArgs 261216-102030.txt",
-                           "paneSet 250101-000000.txt", "VELul.txt"}) {
+  // The user's own files (two named like dated copies), the uninstaller itself and the dated
+  // copies.
+  for (const char* name :
+       {"notes.txt", "VeltranoInst.exe", "runArgs 261216-102030.txt", "paneSet 250101-000000.txt",
+        "VELul.txt", "runArgs mine.txt", "dialBook 261216-10203.txt"}) {
     folder.Write(name, "");
   }
   if (c.record != Record::Missing) {
@@ -234,7 +233,7 @@ TEST_F(RemovalRunTest, AnActiveInstanceOrAHeldFileRemovesNothing) {
 TEST_F(RemovalRunTest, AFileThatCannotBeMovedLeavesTheProductComplete) {
   Install();
   const Contents installed = folder.Contents();
-  for (int fail = 1; fail <= 6; ++fail) {
+  for (int fail = 1; fail <= 10; ++fail) {  // each of the ten files it moves
     view = RecordingRunView(Dir());
     bending.moves = 0;
     bending.failAtMove = fail;
@@ -247,7 +246,6 @@ TEST_F(RemovalRunTest, AFileThatCannotBeMovedLeavesTheProductComplete) {
 
 TEST_F(RemovalRunTest, ARemovalEndedHalfWayIsPutBackByTheNextStart) {
   Install();
-  const Contents installed = folder.Contents();
   // The journal as a removal writes it, and its first file moved aside.
   const Path kept = Dir() + u"~vi0123456789abcdef.old";
   Journal journal;
@@ -264,6 +262,9 @@ TEST_F(RemovalRunTest, ARemovalEndedHalfWayIsPutBackByTheNextStart) {
   EXPECT_FALSE(folder.Has("Veltrano.exe"));
   EXPECT_TRUE(folder.Has("runArgs.txt"));
   EXPECT_TRUE(folder.Has("VeltranoInst.exe"));
+  // Nothing of the interrupted removal is left: its journal, the file it had moved aside.
+  EXPECT_EQ(folder.Names(), (std::vector<std::string>{"VeltranoInst.exe", "dialBook.txt",
+                                                      "paneSet.txt", "runArgs.txt"}));
 }
 
 TEST_F(RemovalRunTest, ARecordThatDoesNotVerifyRemovesNothing) {

@@ -102,11 +102,13 @@ void TinstallForm::EndRun() {
 namespace {
 
 // A box of Yes and No has no cancel button, so Escape does nothing there by itself: while the
-// question is open, Escape answers No.
+// question is open, Escape answers No. A question of the run shown meanwhile keeps its own Escape.
 LRESULT CALLBACK EscapeAnswersNo(int code, WPARAM wparam, LPARAM lparam) {
   const auto& message = *reinterpret_cast<const MSG*>(lparam);
-  if (code == MSGF_DIALOGBOX && message.message == WM_KEYDOWN && message.wParam == VK_ESCAPE) {
-    PostMessageW(GetAncestor(message.hwnd, GA_ROOT), WM_COMMAND, IDNO, 0);
+  const HWND box = GetAncestor(message.hwnd, GA_ROOT);
+  if (code == MSGF_DIALOGBOX && message.message == WM_KEYDOWN && message.wParam == VK_ESCAPE &&
+      GetDlgItem(box, IDNO) != nullptr) {
+    PostMessageW(box, WM_COMMAND, IDNO, 0);
     return TRUE;
   }
   return CallNextHookEx(nullptr, code, wparam, lparam);

@@ -25,7 +25,7 @@ void TinstallForm::ShowRemoval() {
   AddLogLine(lboxList, line, 0);
   session_.Log().Write(line);
   EnableWindow(startBtn, plan ? TRUE : FALSE);
-  SetFocus(startBtn);
+  SetFocus(plan ? startBtn : lbox);
 }
 
 }  // namespace vi

@@ -44,7 +44,9 @@ void TinstallForm::ApplyStartOptions() {
     SendMessageW(langbox, CB_SETCURSEL, PositionOf(*options.language), 0);
   }
   if (options.noIcons || options.uninstall) {
-    SendMessageW(desktopCb, BM_SETCHECK, options.removeConfig ? BST_CHECKED : BST_UNCHECKED, 0);
+    // The uninstaller's box is "also remove my settings".
+    SendMessageW(desktopCb, BM_SETCHECK,
+                 options.uninstall && options.removeConfig ? BST_CHECKED : BST_UNCHECKED, 0);
   }
   if (options.folder) startFolder_ = FullPath(*options.folder);
   // The uninstaller works on the folder it stands in.

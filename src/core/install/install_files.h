@@ -43,16 +43,18 @@ constexpr bool IsInstalledFileName(std::u16string_view name) {
          name == kInstallerCopy.name || name == kToolsRecord.name;
 }
 
-// A dated copy's name: a configuration file's base name, a blank and a stamp, ".txt".
+// A dated copy's name as the copy is made: a configuration file's base name, a blank, the stamp
+// yymmdd-hhmmss and ".txt". A user's own "runArgs mine.txt" is none.
 constexpr bool IsDatedCopyName(std::u16string_view name) {
-  if (!name.ends_with(u".txt") || name.find_first_of(u"\\/:") != std::u16string_view::npos) {
-    return false;
-  }
+  constexpr std::u16string_view kShape = u" 000000-000000.txt";  // a digit wherever 0 stands
   for (const InstallFile& file : kInstallFiles) {
-    if (!file.backupName.empty() && name.starts_with(file.backupName) &&
-        name.substr(file.backupName.size()).starts_with(u' ')) {
-      return true;
+    if (file.backupName.empty() || !name.starts_with(file.backupName)) continue;
+    const std::u16string_view rest = name.substr(file.backupName.size());
+    bool shaped = rest.size() == kShape.size();
+    for (std::size_t i = 0; shaped && i < kShape.size(); ++i) {
+      shaped = kShape[i] == u'0' ? rest[i] >= u'0' && rest[i] <= u'9' : rest[i] == kShape[i];
     }
+    if (shaped) return true;
   }
   return false;
 }

@@ -139,7 +139,7 @@ std::string_view FtpProxyOf(std::string_view proxyServer) {
 }
 
 Result<HostPort> ParseProxyAddress(std::string_view text) {
-  if (text.empty() || (text.size() == 6 && Matches(text, "direct"))) return HostPort{};
+  if (text.empty() || Matches("direct", text)) return HostPort{};
   return ParseHostPort(text, kDefaultProxyPort);
 }
 
