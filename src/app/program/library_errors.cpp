@@ -90,15 +90,6 @@ class FixedText {
   ExitProcess(static_cast<UINT>(vi::ExitCode::Failed));
 }
 
-// A misuse of the library, its account formatted as the library formats it.
-[[noreturn]] void EndWithMisuse(const char* format, ...) {
-  va_list arguments;
-  va_start(arguments, format);
-  FixedText message(format, arguments);
-  va_end(arguments);
-  EndWithLibraryError(message);
-}
-
 }  // namespace
 
 namespace std {
@@ -107,11 +98,11 @@ void __throw_bad_alloc() { EndWithLibraryError(FixedText(kOutOfMemory)); }
 
 void __throw_bad_array_new_length() { EndWithLibraryError(FixedText(kOutOfMemory)); }
 
-void __throw_logic_error(const char* message) { EndWithMisuse("%s", message); }
+void __throw_logic_error(const char* message) { __throw_out_of_range_fmt("%s", message); }
 
-void __throw_length_error(const char* message) { EndWithMisuse("%s", message); }
+void __throw_length_error(const char* message) { __throw_out_of_range_fmt("%s", message); }
 
-void __throw_bad_function_call() { EndWithMisuse("bad_function_call"); }
+void __throw_bad_function_call() { __throw_out_of_range_fmt("bad_function_call"); }
 
 void __throw_out_of_range_fmt(const char* format, ...) {
   va_list arguments;

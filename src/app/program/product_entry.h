@@ -2,9 +2,7 @@
 // The product's entry among the user's installed programs, in the user's part of the registry.
 
 #include <string>
-#include <string_view>
 
-#include "core/error.h"
 #include "core/shell/uninstall_entry.h"
 
 namespace vi {
