@@ -51,21 +51,25 @@ median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2 ? v[(NR + 1) / 2] :
 
 # Each of our runs is followed at once by one of the SHA-256 alone, so that both meet the
 # machine in the same state: on a shared machine their speeds drift together.
-echo "ours, under Wine ($VI_WINE_BUILD build), each run followed by the system's SHA-256 alone:"
-for run in $(seq "$runs"); do
+bench() {
   VI_BENCH_RUNS=1 "$VI_WINE" "$build/src/app/ui_tests.exe" --gtest_also_run_disabled_tests \
-    --gtest_filter='ThroughputBench.*' </dev/null >"$work/ours.txt" 2>&1 || {
+    --gtest_filter="ThroughputBench.DISABLED_$1" </dev/null >"$work/ours.txt" 2>&1 || {
     cat "$work/ours.txt"
     exit 1
   }
+}
+echo "ours, under Wine ($VI_WINE_BUILD build), each run followed by the system's SHA-256 alone:"
+for run in $(seq "$runs"); do
+  bench LargeAgainstSmallProduct
   rate=$(sed -n 's/^windows installation throughput: \([0-9.]*\) MiB\/s.*/\1/p' "$work/ours.txt")
   sha=$("$VI_WINE" "$work/sha256_bench.exe" "Z:$big" 1 </dev/null |
     sed -n 's/^windows sha-256 throughput: \([0-9.]*\) MiB\/s.*/\1/p')
   sed -n "s/^run 1:/run $run:/p" "$work/ours.txt"
-  grep "^update: " "$work/ours.txt" || true
   echo "run $run: SHA-256 alone $sha MiB/s"
   echo "$rate $sha" >>"$work/runs.txt"
 done
+bench FirstInstallationAgainstNothingChanged
+grep "^update: " "$work/ours.txt"
 
 echo "curl, natively:"
 (umask 077 && printf 'machine 127.0.0.1 login plain-curl password %s\n' "$password" \

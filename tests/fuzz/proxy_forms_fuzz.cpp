@@ -4,50 +4,14 @@
 // a host names itself as an override; and any answer a proxy sends gives a tunnel only after a
 // whole head with a 2xx status, leaving what follows it untouched.
 
-#include <algorithm>
 #include <string>
 
 #include "core/net/http_proxy.h"
-#include "core/net/network_error.h"
 #include "fuzz/fuzz_support.h"
+#include "unit/support/scripted_proxy.h"
 
 namespace vi {
 namespace {
-
-// A proxy that sends `answer` on the first connection, a byte or a few at a time.
-class AnsweringProxy : public Network {
- public:
-  AnsweringProxy(std::string answer, std::size_t chunk)
-      : answer_(std::move(answer)), chunk_(chunk) {}
-  Result<std::unique_ptr<TcpConnection>> Connect(std::string_view, std::uint16_t, milliseconds,
-                                                 const CancelToken*) override {
-    if (used_) return NetworkError::Refused();
-    used_ = true;
-    return std::unique_ptr<TcpConnection>(std::make_unique<Link>(*this));
-  }
-  std::size_t taken = 0;  // bytes of the answer that the proxy network read
-
- private:
-  class Link : public TcpConnection {
-   public:
-    explicit Link(AnsweringProxy& proxy) : proxy_(proxy) {}
-    Status SendAll(std::string_view, milliseconds) override { return {}; }
-    Result<std::size_t> Receive(char* buffer, std::size_t capacity, milliseconds) override {
-      const std::size_t count =
-          std::min({capacity, proxy_.chunk_, proxy_.answer_.size() - proxy_.taken});
-      proxy_.answer_.copy(buffer, count, proxy_.taken);
-      proxy_.taken += count;
-      return count;
-    }
-    std::string PeerAddress() const override { return "192.0.2.1"; }
-
-   private:
-    AnsweringProxy& proxy_;
-  };
-  std::string answer_;
-  std::size_t chunk_;
-  bool used_ = false;
-};
 
 void CheckAddress(const std::string& text) {
   const Result<HostPort> address = ParseHostPort(text, 21);
@@ -86,17 +50,22 @@ void CheckOverride(const std::string& host) {
   Require(BypassesProxy("*", host), "* matches every host");
 }
 
-void CheckAnswer(FuzzedDataProvider& input) {
-  const std::size_t chunk = input.ConsumeIntegralInRange<std::size_t>(1, 16);
-  const std::string answer = input.ConsumeRemainingBytesAsString();
-  AnsweringProxy proxy(answer, chunk);
+void CheckAnswer(const std::string& answer) {
+  ScriptedProxy proxy({answer});
   ProxyNetwork network(proxy, {"proxy.invalid:3128", {}, {}, {}});
   const Result<std::unique_ptr<TcpConnection>> tunnel =
       network.Connect("ftp.invalid", 21, milliseconds(1000), nullptr);
   const std::size_t end = answer.find("\r\n\r\n");
   if (tunnel) {
-    Require(end != std::string::npos && proxy.taken == end + 4,
-            "a tunnel opens after a whole head, and nothing of what follows is taken");
+    Require(end != std::string::npos, "a tunnel opens after a whole head");
+    std::string passed;
+    char buffer[64];
+    for (;;) {
+      const Result<std::size_t> got = (*tunnel)->Receive(buffer, sizeof buffer, milliseconds(1000));
+      if (!got || *got == 0) break;
+      passed.append(buffer, *got);
+    }
+    Require(passed == answer.substr(end + 4), "what follows the head passes through untouched");
     Require(answer.starts_with("HTTP/") && answer.size() > 11 && answer[9] == '2',
             "a tunnel opens on a 2xx status");
     Require((*tunnel)->PeerAddress() == "ftp.invalid", "a tunnel is named by its host");
@@ -123,7 +92,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       CheckOverride(input.ConsumeRemainingBytesAsString());
       break;
     default:
-      CheckAnswer(input);
+      CheckAnswer(input.ConsumeRemainingBytesAsString());
   }
   return 0;
 }

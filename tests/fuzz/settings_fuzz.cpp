@@ -49,14 +49,17 @@ bool SameSettings(const InstallerSettings& a, const InstallerSettings& b) {
 }
 
 // True when every occurrence of the secret stands after the '=' of an entry line, where only a
-// value can hold it.
+// value can hold it, and not in an address, which a refusal quotes.
 bool SecretOnlyInValues(std::string_view text) {
   if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
   for (std::size_t at = text.find(kSecret); at != text.npos; at = text.find(kSecret, at + 1)) {
     const std::size_t lineStart = text.rfind('\n', at) + 1;
     const std::string_view before = text.substr(lineStart, at - lineStart);
     const std::size_t firstVisible = before.find_first_not_of(" \t");
-    if (before.find('=') == before.npos || before[firstVisible] == '[') return false;
+    const std::size_t equals = before.find('=');
+    if (equals == before.npos || before[firstVisible] == '[') return false;
+    const std::string_view key = before.substr(firstVisible, equals - firstVisible);
+    if (key.starts_with("Address") || key.starts_with("FtpMirrors")) return false;
   }
   return true;
 }

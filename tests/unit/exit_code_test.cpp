@@ -13,6 +13,7 @@ TEST(ExitCode, TellsAStartedProductFromOneTheShellRefused) {
   EXPECT_EQ(ExitCodeOf(RunOutcome::Stopped), ExitCode::Failed);
   EXPECT_EQ(ExitCodeOf(RunOutcome::Cancelled), ExitCode::Cancelled);
   EXPECT_EQ(ExitCodeOf(RunOutcome::ProductInUse), ExitCode::ProductInUse);
+  EXPECT_EQ(ExitCodeOf(RunOutcome::Removed), ExitCode::Installed);
 }
 
 // A stop asked for after the files were replaced changes nothing of what the run did.
@@ -20,6 +21,7 @@ TEST(ExitCode, AStoppedRunEndsAsItReallyDid) {
   const std::pair<Result<RunOutcome>, ExitCode> cases[] = {
       {RunOutcome::Launched, ExitCode::Installed},
       {RunOutcome::NotStarted, ExitCode::NotStarted},
+      {RunOutcome::Removed, ExitCode::Installed},
       {RunOutcome::Cancelled, ExitCode::Cancelled},
       {RunOutcome::Stopped, ExitCode::Cancelled},
       {RunOutcome::ProductInUse, ExitCode::Cancelled},

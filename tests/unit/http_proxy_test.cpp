@@ -5,64 +5,18 @@
 
 #include <gtest/gtest.h>
 
-#include <deque>
-
 #include "core/ftp/ftp_client.h"
 #include "core/net/network_error.h"
 #include "core/trust/base64.h"
 #include "platform/network.h"
 #include "unit/support/ftp_test_server.h"
 #include "unit/support/results.h"
+#include "unit/support/scripted_proxy.h"
 #include "unit/support/string_sink.h"
 #include "unit/support/tinyproxy_test_server.h"
 
 namespace vi {
 namespace {
-
-// A proxy that answers each connection with the next of its answers, a few bytes at a time.
-class ScriptedProxy : public Network {
- public:
-  explicit ScriptedProxy(std::vector<std::string> answers)
-      : answers_(answers.begin(), answers.end()) {}
-
-  Result<std::unique_ptr<TcpConnection>> Connect(std::string_view host, std::uint16_t port,
-                                                 milliseconds, const CancelToken*) override {
-    dialled.push_back(Utf16ToUtf8(Joined(host, port)));
-    requests.emplace_back();
-    if (answers_.empty()) return NetworkError::Refused();
-    auto link = std::make_unique<Link>(*this, requests.size() - 1, answers_.front());
-    answers_.pop_front();
-    return std::unique_ptr<TcpConnection>(std::move(link));
-  }
-
-  std::vector<std::string> dialled;
-  std::vector<std::string> requests;  // what each connection was sent
-
- private:
-  class Link : public TcpConnection {
-   public:
-    Link(ScriptedProxy& proxy, std::size_t index, std::string answer)
-        : proxy_(proxy), index_(index), answer_(std::move(answer)) {}
-    Status SendAll(std::string_view bytes, milliseconds) override {
-      proxy_.requests[index_] += bytes;
-      return {};
-    }
-    Result<std::size_t> Receive(char* buffer, std::size_t capacity, milliseconds) override {
-      const std::size_t count = std::min({capacity, answer_.size() - at_, std::size_t{7}});
-      answer_.copy(buffer, count, at_);
-      at_ += count;
-      return count;
-    }
-    std::string PeerAddress() const override { return "10.9.9.9"; }
-
-   private:
-    ScriptedProxy& proxy_;
-    std::size_t index_;
-    std::string answer_;
-    std::size_t at_ = 0;
-  };
-  std::deque<std::string> answers_;
-};
 
 constexpr const char* kEstablished = "HTTP/1.1 200 Connection established\r\n\r\n";
 constexpr const char* kWanted =
@@ -108,16 +62,25 @@ TEST(ProxyTunnel, AnswersA407WithTheCredentialsAndSendsThemWithEveryLaterTunnel)
 }
 
 TEST(ProxyTunnel, RefusedOrMissingCredentialsFailWithTheProxysAnswerUnattended) {
-  for (const ProxySettings& proxySettings :
-       {kProxy, ProxySettings{"proxy.test:3128", {}, {}, {}}}) {
+  struct Case {
+    ProxySettings settings;
+    std::u16string message;
+    std::size_t requests;
+  };
+  const Case cases[] = {
+      // The given credentials are tried once, and refused.
+      {kProxy, u"Proxy: HTTP/1.0 401 Unauthorized", 2},
+      // Without credentials there is nothing to try.
+      {{"proxy.test:3128", {}, {}, {}}, u"Proxy: HTTP/1.0 407 Proxy Authentication Required", 1},
+  };
+  for (const Case& c : cases) {
     ScriptedProxy proxy({kWanted, "HTTP/1.0 401 Unauthorized\r\n\r\n"});
-    ProxyNetwork network(proxy, proxySettings);
+    ProxyNetwork network(proxy, c.settings);
     const Result<std::unique_ptr<TcpConnection>> tunnel = Open(network);
     ASSERT_FALSE(tunnel);
     const std::u16string message = tunnel.error().message();
-    EXPECT_TRUE(message == u"Proxy: HTTP/1.0 401 Unauthorized" ||
-                message == u"Proxy: HTTP/1.0 407 Proxy Authentication Required")
-        << Utf16ToUtf8(message);
+    EXPECT_EQ(message, c.message) << Utf16ToUtf8(message);
+    EXPECT_EQ(proxy.requests.size(), c.requests);
     EXPECT_EQ(message.find(u"pa55word"), std::u16string::npos);
     EXPECT_EQ(FaultOf(tunnel.error()), FtpFault::Permanent) << "a refusal is not tried again";
   }
@@ -159,7 +122,7 @@ TEST(ProxyTunnel, OtherAnswersFailSoThatTheyMayBeTriedAgain) {
       {"SSH-2.0-OpenSSH\r\n\r\n", u"Proxy: SSH-2.0-OpenSSH", NetFailure::Refused},
       {"HTTP/1.1 200 OK\r\n", u"Proxy: HTTP/1.1 200 OK", NetFailure::Refused},
       {"HTTP/1.1 2x0 Odd\r\n\r\n", u"Proxy: HTTP/1.1 2x0 Odd", NetFailure::Refused},
-      {"HTTP/1.1 200 " + std::string(9000, 'a'), u"", NetFailure::Refused},
+      {"HTTP/1.1 200 " + std::string(9000, 'a') + "\r\n\r\n", u"", NetFailure::Refused},
   };
   for (const Case& c : cases) {
     ScriptedProxy proxy({c.answer});

@@ -12,8 +12,6 @@
 #include "core/install/installation_run.h"
 #include "core/install/retry_line.h"
 #include "core/net/http_proxy.h"
-#include "core/trust/base64.h"
-#include "core/trust/der.h"
 #include "platform/local_file_system.h"
 #include "platform/network.h"
 #include "platform/system_crypto.h"
@@ -415,14 +413,7 @@ class InstallationRunThroughProxy : public InstallationRunLoopback {
   // Tunnels asked for to 127.0.0.3, which no other test reaches through the proxy: to `port`
   // or to any port.
   std::size_t TunnelsTo(std::optional<std::uint16_t> port) const {
-    const std::string log = proxy.LogText();
-    const std::string request = "CONNECT 127.0.0.3:" + (port ? std::to_string(*port) + " " : "");
-    std::size_t count = 0;
-    for (std::size_t at = log.find(request); at != std::string::npos;
-         at = log.find(request, at + 1)) {
-      ++count;
-    }
-    return count;
+    return proxy.Tunnels("127.0.0.3:" + (port ? std::to_string(*port) + " " : ""));
   }
 
   TinyproxyTestServer proxy = FindTinyproxy();

@@ -7,8 +7,6 @@
 #include <set>
 
 #include "core/install/staging.h"
-#include "core/trust/base64.h"
-#include "core/trust/der.h"
 #include "platform/local_file_system.h"
 #include "platform/system_crypto.h"
 #include "unit/support/fake_remote_files.h"

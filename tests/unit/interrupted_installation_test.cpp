@@ -14,8 +14,6 @@
 #include "core/install/installation_run.h"
 #include "core/install/journal.h"
 #include "core/install/staging.h"
-#include "core/trust/base64.h"
-#include "core/trust/der.h"
 #include "platform/local_file_system.h"
 #include "platform/system_crypto.h"
 #include "unit/support/fake_remote_files.h"

@@ -6,8 +6,6 @@
 
 #include "core/install/ftp_remote_files.h"
 #include "core/install/installation_run.h"
-#include "core/trust/base64.h"
-#include "core/trust/der.h"
 #include "platform/local_file_system.h"
 #include "platform/network.h"
 #include "platform/system_crypto.h"

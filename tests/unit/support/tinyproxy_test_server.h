@@ -24,6 +24,17 @@ struct TinyproxyTestServer {
     text << file.rdbuf();
     return text.str();
   }
+  // The tunnels asked for so far whose target starts with `target` ("host:port " for one port).
+  std::size_t Tunnels(const std::string& target) const {
+    const std::string log = LogText();
+    const std::string request = "CONNECT " + target;
+    std::size_t count = 0;
+    for (std::size_t at = log.find(request); at != std::string::npos;
+         at = log.find(request, at + 1)) {
+      ++count;
+    }
+    return count;
+  }
 };
 
 inline TinyproxyTestServer FindTinyproxy() {
