@@ -30,13 +30,11 @@ void TinstallForm::ApplyLanguage(Language language) {
   SetLabelCaption(Label0, TextOf(language, Text::WhereTo));
   // The uninstaller's box is for the settings, and its button removes.
   const bool removing = session_.Options().uninstall;
-  SetWindowTextW(
-      desktopCb,
-      Wide(std::u16string(TextOf(language, removing ? Text::RemoveSettings : Text::DesktopIcon))));
-  if (removing)
-    SetWindowTextW(startBtn, Wide(std::u16string(TextOf(language, Text::UninstallCaption))));
-  SetWindowTextW(suchpathBtn, Wide(std::u16string(TextOf(language, Text::BrowseName))));
-  SetWindowTextW(lboxLabel, Wide(std::u16string(TextOf(language, Text::LogName))));
+  SetWindowTextW(desktopCb,
+                 WideData(TextOf(language, removing ? Text::RemoveSettings : Text::DesktopIcon)));
+  if (removing) SetWindowTextW(startBtn, WideData(TextOf(language, Text::UninstallCaption)));
+  SetWindowTextW(suchpathBtn, WideData(TextOf(language, Text::BrowseName)));
+  SetWindowTextW(lboxLabel, WideData(TextOf(language, Text::LogName)));
 }
 
 void TinstallForm::MoveFocus(HWND control) {

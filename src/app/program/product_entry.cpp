@@ -27,15 +27,10 @@ constexpr EntryValue kValues[] = {
     {L"ModifyPath", L"\"%1%6\" /DIR=\"%2\""},
 };
 
-// A name the core spells with a string literal, which ends with its NUL.
-const wchar_t* Literal(std::u16string_view name) {
-  return reinterpret_cast<const wchar_t*>(name.data());
-}
-
 }  // namespace
 
 void UpdateUninstallEntry(const std::u16string& folder, const ProductEntry& entry) {
-  const wchar_t* const path = Literal(kUninstallKey);
+  const wchar_t* const path = WideData(kUninstallKey);
   const std::u16string location = EntryLocation(folder);
   // One installation per user: the entry is this one's, and no value of an earlier one stays.
   RegDeleteKeyW(HKEY_CURRENT_USER, path);
@@ -44,8 +39,8 @@ void UpdateUninstallEntry(const std::u16string& folder, const ProductEntry& entr
                                reinterpret_cast<DWORD_PTR>(Wide(location)),
                                reinterpret_cast<DWORD_PTR>(Wide(entry.version)),
                                reinterpret_cast<DWORD_PTR>(Wide(entry.publisher)),
-                               reinterpret_cast<DWORD_PTR>(Literal(kProgramFile)),
-                               reinterpret_cast<DWORD_PTR>(Literal(kInstallerCopy.name))};
+                               reinterpret_cast<DWORD_PTR>(WideData(kProgramFile)),
+                               reinterpret_cast<DWORD_PTR>(WideData(kInstallerCopy.name))};
   LSTATUS status = ERROR_SUCCESS;
   const auto set = [&](const wchar_t* name, DWORD type, const void* data, DWORD bytes) {
     if (status == ERROR_SUCCESS) {

@@ -20,7 +20,6 @@ InstallationThread::InstallationThread(TinstallForm& form, InstallerSettings set
       view_(form),
       recorded_(view_, form.RunSession().Log(), form.Files(), form.RunSession().Recording()),
       files_(form.Files()),
-      removing_(form.RunSession().Options().uninstall),
       settings_(std::move(settings)) {}
 
 Result<std::unique_ptr<InstallationThread>> InstallationThread::Start(TinstallForm& form,
@@ -53,22 +52,22 @@ Result<RunOutcome> InstallationThread::Run() {
       ChooseProxy(session.Options(), settings_.proxy, ReadInternetSettings());
   if (!proxy.address.empty()) session.Log().Write(u"Proxy: " + Utf8ToUtf16(proxy.address));
   // Declining the question stops the run.
-  const auto ask = [this](std::u16string_view answer, std::string& user, std::string& password) {
+  const auto ask = [&](std::u16string_view answer, std::string& user, std::string& password) {
     const bool given = view_.AskProxyLogin(answer, user, password);
     if (given) {
-      form_.RunSession().Log().Conceal(Utf8ToUtf16(password));
+      session.Log().Conceal(Utf8ToUtf16(password));
     } else {
       cancel_.Cancel();
     }
     return given;
   };
   const ProxyLogin login = ask;
-  ProxyNetwork network(*system, proxy, session.Options().Unattended() ? nullptr : &login);
+  ProxyNetwork network(*system, proxy, session.Unattended() ? nullptr : &login);
   FtpRemoteFiles remote(network, {.cancel = &cancel_}, [this](const RetryNotice& notice) {
     recorded_.AddLogLine(view_.RetryLineFor(notice));
   });
   InstallationRun run(recorded_, files_, remote, settings_, **crypto, cancel_, ProgramPath(),
-                      removing_);
+                      session.Options().uninstall);
   return run.Execute();
 }
 

@@ -46,7 +46,6 @@ class InstallationThread {
   WindowRunView view_;
   RecordedRunView recorded_;  // the window's view as the run sees it
   FileSystem& files_;
-  const bool removing_;  // the uninstaller's run (/UNINSTALL) instead of an installation
   const InstallerSettings settings_;
   CancelToken cancel_;
   Result<RunOutcome> outcome_ = RunOutcome::Cancelled;  // until the run tells otherwise

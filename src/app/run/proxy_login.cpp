@@ -18,21 +18,18 @@ struct Question {
   std::u16string password;
 };
 
-const wchar_t* WideText(Language language, Text text) {
-  return reinterpret_cast<const wchar_t*>(TextOf(language, text).data());
-}
-
 INT_PTR CALLBACK QuestionProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_INITDIALOG) {
     SetWindowLongPtrW(dialog, DWLP_USER, lParam);
     const auto& question = *reinterpret_cast<const Question*>(lParam);
-    SetWindowTextW(dialog, WideText(question.language, Text::ProxyLogin));
+    SetWindowTextW(dialog, WideData(TextOf(question.language, Text::ProxyLogin)));
     SetDlgItemTextW(dialog, VI_PROXY_ANSWER, Wide(question.answer));
-    SetDlgItemTextW(dialog, VI_PROXY_USER_LABEL, WideText(question.language, Text::ProxyUser));
+    SetDlgItemTextW(dialog, VI_PROXY_USER_LABEL,
+                    WideData(TextOf(question.language, Text::ProxyUser)));
     SetDlgItemTextW(dialog, VI_PROXY_USER, Wide(question.user));
     SetDlgItemTextW(dialog, VI_PROXY_PASSWORD_LABEL,
-                    WideText(question.language, Text::ProxyPassword));
-    SetDlgItemTextW(dialog, IDCANCEL, WideText(question.language, Text::CancelCaption));
+                    WideData(TextOf(question.language, Text::ProxyPassword)));
+    SetDlgItemTextW(dialog, IDCANCEL, WideData(TextOf(question.language, Text::CancelCaption)));
     return TRUE;
   }
   if (message != WM_COMMAND) return FALSE;

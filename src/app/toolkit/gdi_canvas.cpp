@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "app/toolkit/wide_text.h"
+
 namespace vi {
 namespace {
 
@@ -11,10 +13,6 @@ COLORREF ToColorRef(Rgb color) {
 
 Rgb ToRgb(COLORREF color) {
   return (Rgb{GetRValue(color)} << 16) | (Rgb{GetGValue(color)} << 8) | GetBValue(color);
-}
-
-const wchar_t* Text(std::u16string_view text) {
-  return reinterpret_cast<const wchar_t*>(text.data());
 }
 
 }  // namespace
@@ -42,14 +40,14 @@ void GdiCanvas::SetFontStyle(unsigned styles) {
 
 void GdiCanvas::SetFontName(std::u16string_view face) {
   const std::size_t length = std::min<std::size_t>(face.size(), LF_FACESIZE - 1);
-  std::copy_n(Text(face), length, logFont_.lfFaceName);
+  std::copy_n(WideData(face), length, logFont_.lfFaceName);
   logFont_.lfFaceName[length] = L'\0';
   SelectFont();
 }
 
 int GdiCanvas::TextWidth(std::u16string_view text) {
   SIZE size{};
-  GetTextExtentPoint32W(dc_, Text(text), static_cast<int>(text.size()), &size);
+  GetTextExtentPoint32W(dc_, WideData(text), static_cast<int>(text.size()), &size);
   return size.cx;
 }
 
@@ -57,7 +55,7 @@ void GdiCanvas::TextOutAt(int x, int y, std::u16string_view text) {
   SetTextColor(dc_, textColor_);
   SetBkColor(dc_, brushColor_);
   SetBkMode(dc_, OPAQUE);
-  ExtTextOutW(dc_, x, y, 0, nullptr, Text(text), static_cast<UINT>(text.size()), nullptr);
+  ExtTextOutW(dc_, x, y, 0, nullptr, WideData(text), static_cast<UINT>(text.size()), nullptr);
 }
 
 void GdiCanvas::FillRect(const RECT& rect) {

@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include <string>
+#include <string_view>
 
 namespace vi {
 
@@ -12,6 +13,12 @@ static_assert(sizeof(wchar_t) == sizeof(char16_t), "wchar_t must be a UTF-16 cod
 // A NUL-terminated view for the Win32 API.
 inline const wchar_t* Wide(const std::u16string& text) {
   return reinterpret_cast<const wchar_t*>(text.c_str());
+}
+
+// The view's characters for the Win32 API: with its length, or alone where the view ends with a
+// NUL (a literal, a catalogue text).
+inline const wchar_t* WideData(std::u16string_view text) {
+  return reinterpret_cast<const wchar_t*>(text.data());
 }
 
 inline std::u16string FromWide(const wchar_t* text, std::size_t length) {

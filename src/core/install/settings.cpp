@@ -74,18 +74,16 @@ bool HasControlCharacters(const Entry& entry) {
   return entry.value.find_first_of(std::string_view("\r\n\0", 3)) != std::string::npos;
 }
 
-// One key or several, separated by commas.
-Result<TrustedKeys> ParsePublicKeys(const Entry& entry) {
-  TrustedKeys keys(static_cast<std::size_t>(std::ranges::count(entry.value, ',')) + 1);
-  std::string_view rest = entry.value;
+// One key or several, separated by commas, of the entry `name`.
+Result<TrustedKeys> ParsePublicKeys(std::string_view value, const std::u16string& name) {
+  TrustedKeys keys(static_cast<std::size_t>(std::ranges::count(value, ',')) + 1);
+  std::string_view rest = value;
   for (P256PublicKey& key : keys) {
     const std::size_t comma = rest.find(',');
     const std::optional<std::string> der = DecodeBase64(Trim(rest.substr(0, comma)));
-    if (!der) return Refuse(EntryName(entry.section, entry.key) + " ist kein Base64-Text."_w);
+    if (!der) return Refuse(name + " ist kein Base64-Text."_w);
     const Result<P256PublicKey> parsed = ParseP256PublicKey(*der);
-    if (!parsed) {
-      return Refuse(EntryName(entry.section, entry.key) + u": " + parsed.error().message());
-    }
+    if (!parsed) return Unusable(name, parsed.error());
     key = *parsed;
     rest.remove_prefix(comma + 1);  // nothing after the last key, where comma + 1 wraps to 0
   }
@@ -95,7 +93,6 @@ Result<TrustedKeys> ParsePublicKeys(const Entry& entry) {
 Result<InstallerSettings> SettingsOf(const std::vector<Entry>& entries) {
   InstallerSettings settings;
   std::optional<std::string> host, user, password;
-  std::optional<TrustedKeys> keys;
   for (const Entry& entry : entries) {
     const std::u16string name = EntryName(entry.section, entry.key);
     if (HasControlCharacters(entry))
@@ -128,20 +125,19 @@ Result<InstallerSettings> SettingsOf(const std::vector<Entry>& entries) {
         settings.proxy.address = entry.value;
       }
     } else if (entry.section == "Trust" && entry.key == "PublicKey") {
-      Result<TrustedKeys> parsed = ParsePublicKeys(entry);
+      Result<TrustedKeys> parsed = ParsePublicKeys(entry.value, name);
       if (!parsed) return parsed.error();
-      keys.emplace(std::move(*parsed));
+      settings.vendorKeys = std::move(*parsed);
     }
   }
   if (!host || host->empty()) return Refuse("[Server] FtpHost fehlt."_w);
   if (!user || user->empty()) user = std::string(kDefaultFtpUser);
   if (!password) return Refuse("[Server] FtpPassword fehlt."_w);
-  if (!keys) return Refuse("[Trust] PublicKey fehlt."_w);
+  if (settings.vendorKeys.empty()) return Refuse("[Trust] PublicKey fehlt."_w);
   if (settings.product.empty()) return Refuse("[Product] Name fehlt."_w);
   settings.server.host = std::move(*host);
   settings.server.user = std::move(*user);
   settings.server.password = std::move(*password);
-  settings.vendorKeys = std::move(*keys);
   return settings;
 }
 

@@ -74,7 +74,7 @@ enum class Text {
   RejectedSwitch,
 };
 
-// The text in the language; any value outside the three reads as English.
+// The text in the language, which ends with a NUL; any value outside the three reads as English.
 std::u16string_view TextOf(Language language, Text text);
 
 }  // namespace vi
