@@ -48,6 +48,7 @@ void CheckOverride(const std::string& host) {
   if (host.empty() || host.find_first_of(";* ") != std::string::npos) return;
   Require(BypassesProxy("a.invalid;" + host, host), "a host named as an override bypasses");
   Require(BypassesProxy("*", host), "* matches every host");
+  Require(!BypassesProxy(host + "x", host), "a longer name is another host");
 }
 
 void CheckAnswer(const std::string& answer) {

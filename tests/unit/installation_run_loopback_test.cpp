@@ -188,7 +188,7 @@ TEST_F(InstallationRunLoopback, ARequiredFileMissingAfterThreeWereStagedChangesN
   EXPECT_EQ(Run(user), RunOutcome::Stopped);
   // The run goes on with the other files: each existing side tool has its line.
   ASSERT_EQ(view.log.lines.size(), 11u);
-  EXPECT_EQ(view.log.lines[1], u"> /runArgs.txt");
+  EXPECT_EQ(view.log.lines.at(1), u"> /runArgs.txt");
   EXPECT_EQ(view.log.lines[10], u">   \"Die Zieldatei existiert bereits.\"");
   EXPECT_NE(view.log.lines[2].find(u"Datei nicht gefunden: /runArgs.txt (550"), Path::npos)
       << Utf16ToUtf8(view.log.lines[2]);
@@ -456,7 +456,7 @@ TEST_F(InstallationRunThroughProxy, ATunnelDroppedMidFileIsTriedAgain) {
   EXPECT_EQ(Run(ServingUser()), RunOutcome::Launched);
   EXPECT_TRUE(dropping.dropped);
   EXPECT_TRUE(folder.Read("Veltrano.exe") == NewContent("Veltrano.exe"));
-  EXPECT_EQ(view.log.lines[1], u"> Veltrano.exe: retry 2/3 (connection lost)");
+  EXPECT_EQ(view.log.lines.at(1), u"> Veltrano.exe: retry 2/3 (connection lost)");
 }
 
 // The goodbye comes after every file is staged and checked, before anything is replaced.
@@ -538,8 +538,8 @@ TEST_F(InstallationRunLoopback, ADataConnectionCutOnceIsResumedWhereItStopped) {
   }
   // Only the program is larger than the 1 MiB at which the server cuts.
   ASSERT_GE(view.log.lines.size(), 2u);
-  EXPECT_TRUE(view.log.lines[1].starts_with(u"> Veltrano.exe: retry 2/3 ("))
-      << Utf16ToUtf8(view.log.lines[1]);
+  EXPECT_TRUE(view.log.lines.at(1).starts_with(u"> Veltrano.exe: retry 2/3 ("))
+      << Utf16ToUtf8(view.log.lines.at(1));
   EXPECT_EQ(view.log.lines.size(), 2 + 2 * std::size(kSideTools));
   // Not one byte that had arrived is asked for again.
   const std::vector<std::string> commands = user.Commands();
@@ -554,7 +554,7 @@ TEST_F(InstallationRunLoopback, AServerThatCannotResumeSendsTheFileAgainFromItsS
     EXPECT_TRUE(folder.Read(name) == NewContent(name)) << name;
   }
   ASSERT_EQ(view.log.lines.size(), 2u);
-  EXPECT_TRUE(view.log.lines[1].starts_with(u"> Veltrano.exe: retry 2/3 ("));
+  EXPECT_TRUE(view.log.lines.at(1).starts_with(u"> Veltrano.exe: retry 2/3 ("));
   EXPECT_EQ(CountOf(user.Commands(), "REST 1048576"), 1u);
 }
 

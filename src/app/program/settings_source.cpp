@@ -21,11 +21,7 @@ std::optional<std::string_view> BuiltInSettings() {
 
 }  // namespace
 
-Path SettingsFileBesideProgram() {
-  Path program = ProgramPath();
-  program.resize(program.find_last_of(u'\\') + 1);
-  return program + u"VeltranoInst.ini";
-}
+Path SettingsFileBesideProgram() { return ProgramFolder() + u"VeltranoInst.ini"; }
 
 Result<InstallerSettings> LoadInstallerSettings(FileSystem& files) {
   return LoadSettings(files, SettingsFileBesideProgram(), BuiltInSettings());

@@ -151,8 +151,7 @@ class FakeFileSystem : public FileSystem {
   // Reads and writes one file's content in place, from a position that starts at 0.
   class MemoryFile : public File {
    public:
-    MemoryFile(std::string& content, FakeFileSystem& files)
-        : content_(content), files_(files), spaceLeft_(files.spaceLeft) {}
+    MemoryFile(std::string& content, FakeFileSystem& files) : content_(content), files_(files) {}
     Result<std::size_t> Read(char* buffer, std::size_t capacity) override {
       const std::size_t count = std::min(capacity, content_.size() - position_);
       std::memcpy(buffer, content_.data() + position_, count);
@@ -161,9 +160,9 @@ class FakeFileSystem : public FileSystem {
     }
     Result<std::size_t> Write(const char* data, std::size_t size) override {
       const std::size_t overwritten = std::min(size, content_.size() - position_);
-      const std::size_t count = std::min(size, overwritten + spaceLeft_);
+      const std::size_t count = std::min(size, overwritten + files_.spaceLeft);
       content_.replace(position_, overwritten, data, count);
-      spaceLeft_ -= count - std::min(count, overwritten);
+      files_.spaceLeft -= count - std::min(count, overwritten);
       position_ += count;
       return count;
     }
@@ -183,7 +182,6 @@ class FakeFileSystem : public FileSystem {
    private:
     std::string& content_;
     FakeFileSystem& files_;
-    std::size_t& spaceLeft_;
     std::size_t position_ = 0;
   };
 
